@@ -1,0 +1,21 @@
+// The console: descriptor tests, the keyboard (the terminal device, raw reads without
+// echo), the console interrupt, a short delay. The only code that touches termios.
+#pragma once
+
+namespace zam {
+
+// True when the descriptor is a terminal.
+bool isconsole(int fd);
+
+// True when a key is waiting on the keyboard. False when there is no terminal.
+bool keypending();
+// Reads one byte from the keyboard without echo; blocks. -1 when there is no terminal
+// or it is at its end, so callers treat it as the end of input.
+int readkey();
+
+// Installs the console interrupt handler. The handler only sets a flag.
+void installbreak();
+// Set by the interrupt handler; polled by the reader and the writer.
+extern volatile int breakflag;
+
+}  // namespace zam
