@@ -19,6 +19,7 @@ struct DriverState {
     std::string inname = "(input)";   // current input name, shown in messages
     std::string lastin = "(input)";   // last input-file argument
     std::string outname = "(output)"; // output name, shown in the progress line
+    std::string bakname;              // backup name of lastin once renamed (o)
     bool inistty = false;          // the current input is a console
     bool outistty = false;         // the current output is a console
     bool readstdin = false;        // standard input is formatted after the arguments

@@ -10,6 +10,7 @@
 namespace zam {
 
 volatile int breakflag = 0;
+void (*breakhook)() = nullptr;
 
 namespace {
 
@@ -20,8 +21,8 @@ int ttyfd() {
     return fd;
 }
 
+// The default handling returns with SA_RESETHAND, so a second Ctrl+C ends the program.
 extern "C" void onbreak(int) {
-    std::signal(SIGINT, SIG_DFL);
     breakflag = 1;
 }
 
@@ -29,6 +30,10 @@ extern "C" void onbreak(int) {
 
 bool isconsole(int fd) {
     return ::isatty(fd) != 0;
+}
+
+bool haskeyboard() {
+    return ttyfd() >= 0;
 }
 
 bool keypending() {
@@ -65,8 +70,18 @@ int readkey() {
     return n == 1 ? c : -1;
 }
 
+// Installed without SA_RESTART, so a blocking read of the keyboard or a pipe returns
+// and the reader can report the interrupt at once.
 void installbreak() {
-    std::signal(SIGINT, onbreak);
+    struct sigaction sa {};
+    sa.sa_handler = onbreak;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
+}
+
+void shortdelay() {
+    ::usleep(1000);
 }
 
 }  // namespace zam

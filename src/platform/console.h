@@ -7,6 +7,8 @@ namespace zam {
 // True when the descriptor is a terminal.
 bool isconsole(int fd);
 
+// True when a keyboard (the terminal device) can be opened.
+bool haskeyboard();
 // True when a key is waiting on the keyboard. False when there is no terminal.
 bool keypending();
 // Reads one byte from the keyboard without echo; blocks. -1 when there is no terminal
@@ -17,5 +19,13 @@ int readkey();
 void installbreak();
 // Set by the interrupt handler; polled by the reader and the writer.
 extern volatile int breakflag;
+// Reports the interrupt from ordinary code; installed by the driver, never returns.
+extern void (*breakhook)();
+inline void checkbreak() {
+    if (breakflag && breakhook) breakhook();
+}
+
+// Waits about a millisecond (the pager's per-line delay polls the keyboard in steps).
+void shortdelay();
 
 }  // namespace zam

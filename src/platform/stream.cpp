@@ -2,6 +2,8 @@
 // with checked writes, and the list of open output streams.
 #include "platform/stream.h"
 
+#include "platform/console.h"
+
 #include <cerrno>
 #include <cstring>
 #include <algorithm>
@@ -46,6 +48,7 @@ int InStream::refill() {
         if (heldcr_) buf_[0] = '\r';
         ssize_t n;
         do {
+            checkbreak();
             n = ::read(fd_, buf_ + start, bufsize - start);
         } while (n < 0 && errno == EINTR);
         if (n <= 0) {
@@ -124,7 +127,10 @@ void OutStream::flush() {
     std::size_t done = 0;
     while (done < len_) {
         ssize_t n = ::write(fd_, buf_ + done, len_ - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            checkbreak();
+            continue;
+        }
         if (n <= 0) {
             int err = n < 0 ? errno : ENOSPC;
             len_ = 0;               // drop what cannot be written, so the report can flush

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# bench/run.sh [RUNS]
+#
+# Speed of zam beside the tools a user might pick instead, on the corpora built by
+# shared/bench/make-corpus.sh (kept in .corpus/, never committed):
+#   1. throughput (MB/s) on en-big.txt and ja-big.sjis (about 100 MB each), in the same
+#      hyperfine run as GNU fmt, nkf, fold and cat (shared/bench/anchors.sh);
+#   2. instructions per input byte under callgrind on the first 1 MB of en.txt and ja.sjis,
+#      which repeat exactly on a noisy machine.
+# ZAM_OPTS sets zam's options (default: fold and fill at 72 columns).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+SHARED=$(cd "$ROOT/../shared/bench" && pwd)
+CORPUS=$ROOT/.corpus
+RUNS=${1:-5}
+ZAM_OPTS=${ZAM_OPTS:--w72 -f}
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target zam >/dev/null
+ZAM=$ROOT/build/zam
+[ -f "$CORPUS/en-big.txt" ] || "$SHARED/make-corpus.sh" "$CORPUS" >/dev/null
+command -v valgrind >/dev/null || { apt-get update -qq && apt-get install -y -qq valgrind >/dev/null; }
+command -v nkf >/dev/null || { apt-get update -qq && apt-get install -y -qq nkf >/dev/null; }
+
+echo "== throughput (zam $ZAM_OPTS; ZAM=/ turns the progress line off)"
+ZAM=/ EXTRA_EN="$ZAM $ZAM_OPTS en-big.txt" EXTRA_JA="$ZAM $ZAM_OPTS ja-big.sjis" \
+    "$SHARED/anchors.sh" "$CORPUS" "$RUNS"
+
+echo
+echo "== instructions per byte (callgrind, first 1 MB)"
+head -c 1000000 "$CORPUS/en.txt" > "$CORPUS/en-1m.txt"
+head -c 1000000 "$CORPUS/ja.sjis" > "$CORPUS/ja-1m.sjis"
+count() {   # FILE COMMAND...: instructions per byte of FILE
+    local file=$1; shift
+    local log
+    log=$(LC_ALL=C ZAM=/ valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+          2>&1 >/dev/null | grep -E 'Collected' | awk '{print $NF}')
+    awk -v n="$log" -v s="$(stat -c %s "$file")" 'BEGIN { printf "%8.1f", n / s }'
+}
+printf '%-34s %12s\n' command 'instr/byte'
+for f in en-1m.txt ja-1m.sjis; do
+    p=$CORPUS/$f
+    printf '%-34s %12s\n' "zam $ZAM_OPTS $f" "$(count "$p" "$ZAM" $ZAM_OPTS "$p")"
+    printf '%-34s %12s\n' "fmt -w 72 $f" "$(count "$p" fmt -w 72 "$p")"
+    printf '%-34s %12s\n' "fold -s -w 72 $f" "$(count "$p" fold -s -w 72 "$p")"
+    printf '%-34s %12s\n' "nkf -S -s -f72 $f" "$(count "$p" nkf -S -s -f72 "$p")"
+    printf '%-34s %12s\n' "cat $f" "$(count "$p" cat "$p")"
+done

@@ -1,0 +1,207 @@
+// Error reporting with recovery, console messages, the progress line and the pager.
+#include "driver/diag.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "command/settings.h"
+#include "driver/driver.h"
+#include "input/reader.h"
+#include "output/pagestate.h"
+#include "output/writer.h"
+#include "platform/console.h"
+#include "platform/stream.h"
+
+namespace zam {
+
+DiagState diag;
+
+namespace {
+
+// Spinner frames, shown in the order 0, 5, 4, 3, 2, 1.
+constexpr const char* spinner[] = {"-zam->", "za-m>-", "zam>--", "-->zam", "->z-am", ">-zam>"};
+
+bool finishing = false;  // finish has begun: the termination codes are out
+
+// The shared body of errmsg and fatalmsg.
+[[noreturn]] void report(bool fatal, const char* fmt, va_list ap) {
+    diag.error++;
+    flushall();
+    if (!drv.inrun && !drv.inincl) {
+        std::fputs("ZAM: \a*** ", stderr);
+        std::vfprintf(stderr, fmt, ap);
+        std::fputs(" ***\n", stderr);
+        finish(2);
+    }
+    endprogress();
+    std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(in.ilineno));
+    if (fmt && *fmt) {
+        std::vfprintf(stderr, fmt, ap);
+        std::fputs(" ***", stderr);
+    }
+    std::fputs(fatal ? " !!\n" : "\n", stderr);
+    if (fatal) finish(3);
+    moreline();
+    throw RecoverableError{};
+}
+
+// The part of a path after a drive prefix and the last "\" or "/".
+std::string basename(const std::string& name) {
+    std::size_t from = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+    std::size_t slash = name.find_last_of("\\/");
+    if (slash != std::string::npos && slash + 1 > from) from = slash + 1;
+    return name.substr(from);
+}
+
+void writes(OutStream* out, const char* text) {
+    out->write(text, std::strlen(text));
+}
+
+}  // namespace
+
+void errmsg(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    report(false, fmt, ap);
+}
+
+void fatalmsg(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    report(true, fmt, ap);
+}
+
+void consolemsg(const char* fmt, ...) {
+    endprogress();
+    va_list ap;
+    va_start(ap, fmt);
+    std::vfprintf(stderr, fmt, ap);
+    va_end(ap);
+}
+
+// An error while finishing (a write that fails at the last flush) keeps the worse
+// status and does not write the termination codes a second time.
+void finish(int status) {
+    static int exitstatus = 0;
+    if (status == 0 && diag.error != 0) status = 1;
+    if (status > exitstatus) exitstatus = status;
+    if (!finishing) {
+        finishing = true;
+        outterm();
+        flushall();
+    }
+    throw ExitRequest{exitstatus};
+}
+
+void pollbreak() {
+    if (!breakflag) return;
+    breakflag = 0;
+    fatalmsg("USER ABORT");
+}
+
+void progress(bool final) {
+    if (drv.outistty || drv.inistty || settings.noprogress || drv.filtering) return;
+    if (!drv.infile || !drv.outfile) return;
+    if (drv.inname != diag.cachein || drv.outname != diag.cacheout) {
+        long size = drv.infile->size();
+        if (size < 0) return;
+        diag.cachein = drv.inname;
+        diag.cacheout = drv.outname;
+        diag.showin = drv.inname;
+        diag.showout = drv.outname;
+        if (diag.showin.size() + diag.showout.size() > 38) {
+            diag.showin = basename(diag.showin);
+            if (diag.showin.size() + diag.showout.size() > 38) diag.showout = basename(diag.showout);
+        }
+        diag.cachesize = size;
+    }
+    long size = diag.cachesize;
+    if (size <= 0) return;
+    long pos = size;
+    if (!final) {
+        pos = drv.infile->offset();
+        if (pos < 0) return;
+    }
+    int percent = final ? 100 : static_cast<int>(pos * 100 / size);
+    unsigned inline_ = static_cast<unsigned>(in.ilineno - (final ? 1 : 0));
+    unsigned outline_ = static_cast<unsigned>(page.lineno - (final ? 1 : 0));
+    const char* frame = spinner[final ? 0 : diag.spinidx];
+    const char* in_ = diag.showin.c_str();
+    const char* out_ = diag.showout.c_str();
+    auto plural = [](long n) { return n == 1 ? ' ' : 's'; };
+    if (settings.bflag) {
+        long outpos = drv.outfile->offset();
+        if (outpos >= 0)
+            std::fprintf(stderr, "\r%s %5ld Byte%c (%3d%%) %s %s %5ld Byte%c\r", in_, pos,
+                         plural(pos), percent, frame, out_, outpos, plural(outpos));
+        else
+            std::fprintf(stderr, "\r%s %5ld Byte%c (%3d%%) %s %s\r", in_, pos, plural(pos),
+                         percent, frame, out_);
+    } else if ((settings.pgflag && !settings.pxflag) || page.apageno > 1) {
+        std::fprintf(stderr, "\r%s %4u Line%c (%3d%%) %s %s %2d Page%c\r", in_, inline_,
+                     plural(inline_), percent, frame, out_, page.apageno, plural(page.apageno));
+    } else {
+        std::fprintf(stderr, "\r%s %4u Line%c (%3d%%) %s %s %4u Line%c\r", in_, inline_,
+                     plural(inline_), percent, frame, out_, outline_, plural(outline_));
+    }
+    if (final) {
+        std::fputc('\n', stderr);
+        diag.progshown = false;
+    } else {
+        diag.progshown = true;
+    }
+    diag.spinidx = diag.spinidx == 0 ? 5 : diag.spinidx - 1;
+}
+
+void endprogress() {
+    if (!diag.progshown) return;
+    progress(false);
+    std::fputc('\n', stderr);
+    diag.progshown = false;
+}
+
+void moreline() {
+    bool console = drv.outistty && !drv.inistty;
+    if (settings.dflag && console && settings.dcount > 0) {
+        for (int i = 0; i < 16 * settings.dcount; i++) {
+            if (keypending()) break;
+            shortdelay();
+        }
+    }
+    if (!settings.mflag || !console || diag.morecount <= 0) return;
+    if (--diag.morecount > 0) return;
+    OutStream* out = drv.outfile;
+    for (;;) {
+        // Without a keyboard the pager stays silent.
+        if (!haskeyboard()) {
+            diag.morecount = settings.mlines;
+            return;
+        }
+        writes(out, "-- More --");
+        out->flush();
+        int key = readkey();
+        if (key >= 0 && isleadbyte(static_cast<unsigned char>(key))) {
+            int trail = readkey();
+            if (trail >= 0) key = key << 8 | trail;
+        }
+        writes(out, "\r          \r");
+        out->flush();
+        if (key == 13 || key == 10) {
+            diag.morecount = 1;
+            return;
+        }
+        if (key == 27) finish(0);
+        if (key == 32 || key == 0x8140) {
+            diag.morecount = settings.mlines;
+            return;
+        }
+        if (key < 0) {              // the keyboard went away: stop paging
+            diag.morecount = settings.mlines;
+            return;
+        }
+        writes(out, "            <Return> Next line, <Space> Next screen, <ESC> Exit\r");
+    }
+}
+
+}  // namespace zam

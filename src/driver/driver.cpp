@@ -1,0 +1,192 @@
+// The run driver: start-up, the help screen, the argument scan, the commands of ZAM and
+// the options, one formatting run per input, the end-of-file mark and the exit status.
+#include "driver/driver.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+#include "command/executor.h"
+#include "command/reply.h"
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "driver/help.h"
+#include "format/formatloop.h"
+#include "input/reader.h"
+#include "output/codelists.h"
+#include "output/pagestate.h"
+#include "output/writer.h"
+#include "platform/console.h"
+#include "platform/stream.h"
+
+namespace zam {
+
+DriverState drv;
+
+namespace {
+
+// Allocation failure: operator new may only throw std::bad_alloc, so the message is
+// written here in the fatal form and the program ends at once.
+void memoryover() {
+    flushall();
+    if (drv.inrun || drv.inincl) {
+        std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
+                     static_cast<unsigned>(in.ilineno));
+        std::_Exit(3);
+    }
+    std::fputs("ZAM: \a*** Memory over ***\n", stderr);
+    std::_Exit(2);
+}
+
+// A write to the output failed (disk full, unwritable file): report it on the fatal path
+// instead of carrying on as if the text had been written.
+void writefailed(const std::string& name, int err) {
+    static bool reported = false;
+    if (reported) return;
+    reported = true;
+    fatalmsg("Can't write file: %s (%s)", name.c_str(), std::strerror(err));
+}
+
+void startup(char** argv) {
+    drv.progpath = argv[0] ? argv[0] : "zam";
+    std::set_new_handler(memoryover);
+    onwriteerror = writefailed;
+    breakhook = pollbreak;
+    drv.zamenv = std::getenv("ZAM");
+    drv.zampath = std::getenv("ZAMPATH");
+    drv.tmpdir = std::getenv("TMP");
+    installbreak();
+    static InStream stdinstream(0, true);
+    static OutStream stdoutstream(1, "(output)");
+    drv.infile = &stdinstream;
+    drv.outfile = &stdoutstream;
+    noteinput();
+    noteoutput();
+}
+
+// The help screen, through the pager as if the output were the console's.
+void showhelp() {
+    settings.mflag = 255;
+    drv.inistty = false;
+    for (int i = 0; i < helplinecount; i++) {
+        drv.outfile->write(helplines[i], std::strlen(helplines[i]));
+        drv.outfile->write("\r\n", 2);
+        moreline();
+    }
+}
+
+// An option: leading dashes skipped, then an expression ("?" shows it, "#" only runs
+// it) or exactly one command.
+void runoption(const char* arg) {
+    while (*arg == '-') arg++;
+    if (*arg == '?' || *arg == '#') {
+        bool show = *arg == '?';
+        drv.cmdecho = show;
+        evalreply(arg + 1, 0);
+        if (show) reply(replystate.cmdreply);
+        drv.cmdecho = false;
+        return;
+    }
+    drv.cmdecho = true;
+    runcmd(arg);
+    drv.cmdecho = false;
+}
+
+// One formatting run over the current input, then its final progress line.
+void runone() {
+    drv.inrun = true;
+    runinput();
+    progress(true);
+}
+
+int runall(int argc, char** argv) {
+    startup(argv);
+    if ((drv.inistty && argc < 2) || (argc == 2 && std::strcmp(argv[1], "-?") == 0)) {
+        showhelp();
+        finish(0);
+    }
+    int j = 0;
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "-") == 0) j = i;
+    int lastfile = 0;
+    for (int i = j + 1; i < argc; i++)
+        if (isfilearg(argv[i])) lastfile = i;
+    drv.readstdin = lastfile == 0;
+    if (lastfile) drv.lastin = drv.inname = argv[lastfile];
+
+    resetpage();
+    if (j == 0 && drv.zamenv) runcmdline(drv.zamenv);
+
+    bool first = true;
+    for (int i = j + 1; i < argc; i++) {
+        drv.inrun = false;
+        drv.alldone = false;
+        if (!isfilearg(argv[i])) {
+            runoption(argv[i]);
+            continue;
+        }
+        std::string name = settings.oflag && i == lastfile ? drv.bakname : argv[i];
+        drv.inname = name;
+        if (!first && drv.infile) delete drv.infile;
+        drv.infile = nullptr;
+        first = false;
+        drv.infile = InStream::open(name, !drv.filemodebinary);
+        if (!drv.infile) errmsg("Can't open file: %s", name.c_str());
+        noteinput();
+        runone();
+    }
+    drv.inrun = false;
+    if (drv.readstdin) runone();
+    drv.inrun = false;
+
+    drv.alldone = true;
+    // Ending the last page with its footer belongs to pagination, which plugs in here.
+    bool nomark = !codes.T.empty() || settings.pgflag || settings.nzflag || settings.bflag ||
+                  drv.outistty;
+    if (!nomark) outbyte(26);
+    finish(0);
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    try {
+        runall(argc, argv);
+    } catch (const ExitRequest& e) {
+        return e.status;
+    } catch (const RecoverableError&) {
+        flushall();
+        return 2;
+    }
+    return 0;
+}
+
+bool isfilearg(const std::string& arg) {
+    if (arg.empty()) return false;
+    auto c = static_cast<unsigned char>(arg[0]);
+    if (c == '.') return true;
+    if (c == '/' || c == '\\') return arg.size() > 1;
+    if (c >= 128) return true;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::strchr("$&#%'_^(){}~!", c) != nullptr;
+}
+
+void noteinput() {
+    drv.inistty = drv.infile && isconsole(drv.infile->fd());
+}
+
+void noteoutput() {
+    drv.outistty = drv.outfile && isconsole(drv.outfile->fd());
+}
+
+void setfilemode(bool binary) {
+    drv.filemodebinary = binary;
+}
+
+void setstreammode(InStream* s, bool binary) {
+    if (s) s->settextmode(!binary);
+}
+
+}  // namespace zam
