@@ -1,0 +1,135 @@
+// Folding at the margin and joining of input lines. The cut is the plain column of
+// the overflowing character and the separator the plain one until the kinsoku rules
+// choose them.
+#include "format/fold.h"
+
+#include <array>
+#include <cstring>
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "format/formatloop.h"
+#include "format/linebuf.h"
+#include "input/reader.h"
+#include "output/writer.h"
+
+namespace zam {
+
+FoldState fold;
+
+namespace {
+
+// The rest of a folded line while the continuation line is started.
+struct HeldRest {
+    std::array<char, linebufsize> bytes{};
+    std::array<int, maxcols + 1> cols{};   // offset of each column in bytes
+    int len = 0;                           // bytes held
+    int ncols = 0;                         // columns held
+};
+HeldRest held;
+
+// First column after the cell that starts at column c, at most end.
+int cellafter(int c, int end) {
+    int n = c + 1;
+    while (n < end && line.colpos[n] == line.colpos[c]) ++n;
+    return n;
+}
+
+// The character at the start of the cell at column c (before the cell end).
+Code codeat(int c, int end) {
+    int pos = line.colpos[c];
+    auto b = static_cast<unsigned char>(line.linebuf[pos]);
+    if (pos + 1 < line.colpos[cellafter(c, end)] && islead(b)) {
+        auto t = static_cast<unsigned char>(line.linebuf[pos + 1]);
+        if (istrailbyte(t)) return static_cast<Code>(b) << 8 | t;
+    }
+    return b;
+}
+
+// Holds columns b to e; from is where the held bytes start (after a skipped blank's
+// own bytes, so its decoration codes stay in the text).
+void holdrest(int b, int e, int from) {
+    held.len = line.colpos[e] - from;
+    held.ncols = e - b;
+    std::memcpy(held.bytes.data(), line.linebuf.data() + from, held.len);
+    held.cols[0] = 0;
+    for (int k = 1; k <= held.ncols; ++k) held.cols[k] = line.colpos[b + k] - from;
+}
+
+// Appends the held rest to the continuation line and counts its byte-width changes.
+void putrest() {
+    int start = linebytes();
+    int s = line.xpos;
+    if (start + held.len > linebytemax || s + held.ncols > maxcols - maxcell) {
+        fatalmsg("Line buffer over");
+    }
+    std::memcpy(line.linebuf.data() + start, held.bytes.data(), held.len);
+    for (int k = 0; k <= held.ncols; ++k) line.colpos[s + k] = start + held.cols[k];
+    line.xpos = s + held.ncols;
+    for (int k = s; k < line.xpos; k = cellafter(k, line.xpos)) {
+        bool dbl = codeat(k, line.xpos) > 0xFF;
+        if (dbl != line.kanjimode) {
+            line.kanjimode = dbl;
+            ++line.shiftcount;
+        }
+    }
+}
+
+}  // namespace
+
+void foldline(int s) {
+    int e = line.xpos;
+    int b = s;  // the kinsoku rules (findbreak) choose the cut here
+    line.xpos = b;
+    trimtail();
+    // Decorations open at the cut are closed for the first part here (decoat).
+    ++line.linebreak;
+    int room = line.indsetflag ? settings.width : b;
+    if (room - 2 <= line.aindent) line.aindent = line.bindent;
+    line.byteroom += line.colpos[e] - linebytes();
+
+    // Skip the blanks at the cut; bytes a blank's cell holds beyond the blank stay.
+    int from = line.colpos[b];
+    while (b < e) {
+        Code c = codeat(b, e);
+        if (!isspacelike(c)) break;
+        from = line.colpos[b] + (c > 0xFF ? 2 : 1);
+        b = cellafter(b, e);
+    }
+    holdrest(b, e, from);
+
+    outline();
+    startline();
+    if (held.ncols == 0) {
+        if (held.len > 0) lputcode(held.bytes.data(), held.len);
+        skipblanks();
+    } else {
+        putrest();
+    }
+    // The decorations open at the line end are put back here (decoback).
+}
+
+void joinline() {
+    Code last = line.xpos > 0 ? charat(colstart(line.xpos)) : loop.prevc;
+    Code next = readc();
+    unreadc(next);
+    if (next == endofinput) return;
+    if (isblankcode(next)) {
+        skipblanks();
+        next = readc();
+        unreadc(next);
+        if (next == endofinput) return;
+        loop.solflag = false;
+    }
+    // Only the plain separator for now: one space between half-width text, none under
+    // kf. The kinsoku rules add kj, the second space of ke and the mixed-width cases.
+    Code sep = 0;
+    if (!settings.kfflag && !isspacelike(last) && ishalf(last) && ishalf(next)) sep = 0x20;
+    if (sep != 0) {
+        laddc(sep);
+        loop.curc = sep;
+    }
+    if (loop.curc >= 10 && loop.curc <= 13) loop.curc = 0;
+}
+
+}  // namespace zam

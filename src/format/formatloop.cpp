@@ -1,0 +1,422 @@
+// The character loop and its handlers (tabs, blanks, line feeds, text), paragraphs,
+// filling decisions, and the start of output lines with prefix and indentation.
+#include "format/formatloop.h"
+
+#include <algorithm>
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "format/fold.h"
+#include "format/linebuf.h"
+#include "input/reader.h"
+#include "output/writer.h"
+
+namespace zam {
+
+LoopState loop;
+
+namespace {
+
+bool autoindenting(int ai) { return ai == 3 || ai >= 4; }
+
+// Leading blanks of an output line are dropped under ii, under centring or flush
+// alignment without sn, and under ip without ai. (A line with a fill point, ~> or
+// ~<, keeps every blank; fill points come with justification.)
+bool dropblank() {
+    if (!line.osolflag) return false;
+    const Settings& st = settings;
+    return st.iiflag != 0 || (st.snflag == 0 && (st.acflag || st.arflag || st.abflag)) ||
+           (st.ipflag != 0 && st.aiflag == 0);
+}
+
+void setautoindent() {
+    if (settings.hflag && line.osolflag) {
+        line.aindent = line.xpos + settings.hindent;
+    } else if (settings.ipflag) {
+        line.aindent = std::max(line.xpos - settings.pindent, line.aindent);
+    } else {
+        line.aindent = line.xpos;
+    }
+}
+
+// True when code c is in a character set given as Shift-JIS text.
+bool inset(Code c, const std::string& set) { return incharset(c, set.c_str()); }
+
+void ontab() {
+    loop.solflag = false;
+    if (dropblank()) return;
+    lputc(9);
+    if (line.indsetflag || line.linebreak) return;
+    if (!line.leadflag && (settings.aiflag == 0 || settings.aiflag == 1)) return;
+    if (line.xpos >= settings.width - 2) return;
+    setautoindent();
+    line.leadflag = true;
+    if (line.indentc == 0) line.indentc = 9;
+}
+
+void onhalfspace() {
+    loop.solflag = false;
+    if (dropblank()) return;
+    Code p = loop.prevc;
+    bool surplus = settings.sjflag && !line.leadflag &&
+                   (isblankcode(p) || (isfullsym(p) && inset(p, settings.kschars)));
+    if (!surplus) laddc(loop.curc);
+    if (line.indsetflag || line.linebreak) return;
+    if (!line.leadflag) {
+        // A second blank inside the text (a third under ai3 unless the one before is a
+        // full-width space) marks where the following text starts: a hanging layout.
+        if (settings.sjflag || !autoindenting(settings.aiflag) || !isblankcode(p)) return;
+        if (p != 0x8140 && settings.aiflag == 3 && !isblankcode(loop.pprevc)) return;
+    }
+    if (line.xpos >= settings.width - 2) return;
+    setautoindent();
+    line.leadflag = true;
+    if (line.indentc == 0) line.indentc = loop.curc;
+}
+
+void addfullspace() {
+    if (settings.shflag) {
+        laddc(0x20);
+        laddc(0x20);
+    } else {
+        laddc(0x8140);
+    }
+}
+
+// Without h and ip the full-width space that indents a Japanese paragraph is added
+// after the auto-indent is taken, so it is not part of it; with them it is.
+void onfullspace() {
+    loop.solflag = false;
+    if (dropblank()) return;
+    bool early = settings.hflag || settings.ipflag;
+    if (early) addfullspace();
+    if (!line.indsetflag && !line.linebreak &&
+        (line.leadflag || (autoindenting(settings.aiflag) && isspacelike(loop.prevc))) &&
+        line.xpos < settings.width - 2) {
+        setautoindent();
+        line.leadflag = true;
+        if (line.indentc == 0) line.indentc = settings.shflag ? 0x20 : 0x8140;
+    }
+    if (!early) addfullspace();
+}
+
+void onchar(Code c) {
+    loop.solflag = loop.sol2flag = false;
+    if (line.osolflag) bodystart();
+    // The kinsoku rules put sjspace and ssspace (after a half-width blank) and the
+    // Japanese/Western spacing test of as here; alignment its gap-point test.
+    loop.alignwas = settings.aflag || settings.abflag;
+    laddc(c);
+    if (!line.leadflag) return;
+    // Bullets: the leading part goes on over ki characters after a blank or a bullet.
+    Code p = loop.prevc;
+    if (!line.indsetflag && settings.aiflag && inset(c, settings.kichars) &&
+        (isspacelike(p) || inset(p, settings.kichars)) && line.xpos < settings.width - 2) {
+        // A half-width bullet after a blank waits for the blank that follows it.
+        if (!(isspacelike(p) && ishalf(c))) line.aindent = std::max(line.aindent, line.xpos);
+    } else {
+        line.leadflag = false;
+    }
+}
+
+void onlinefeed() {
+    if (settings.ilflag == 1 && loop.sol2flag) return;
+    if (settings.ilflag >= 2) skipblank();
+    loop.sol2flag = loop.solflag = true;
+    countline();
+    // A line with a fill point (~> or ~<) is never filled; fill points come with
+    // justification.
+    if (settings.fflag && !line.osolflag && !paraend()) {
+        joinline();
+        return;
+    }
+    endpara();
+}
+
+void dispatch(Code c) {
+    switch (c) {
+    case 9:
+        ontab();
+        break;
+    case 10:
+        onlinefeed();
+        break;
+    case 11:
+    case 12:
+    case 13:
+        loop.solflag = loop.sol2flag = true;
+        lputc(c);
+        break;
+    case 0x20:
+    case 0x8640:
+        onhalfspace();
+        break;
+    case 0x8140:
+        onfullspace();
+        break;
+    default:
+        onchar(c);
+    }
+}
+
+// Trims trailing blanks unless sn keeps them on a line with body (never under b).
+void trimend() {
+    if (!settings.bflag && !(settings.snflag && hasbody())) trimtail();
+}
+
+// Puts the quote prefix. The %-conversions of the prefix are expanded here once text
+// expansion exists; until then the prefix is put as written.
+void putprefix() {
+    if (settings.qflag) lputs(settings.qstring.c_str());
+}
+
+// Fills the continuation indent with the indentation character of the input.
+void fillindent(int add) {
+    Code ic = line.indentc;
+    if (ic == 0 || (ic == 9 && settings.tflag)) {
+        lrepeat(0x20, add);
+    } else if (ic == 9) {
+        int t = settings.tabwidth;
+        int n = line.aindent - line.xpos / t * t;
+        lrepeat(9, n / t);
+        lrepeat(0x20, n % t);
+    } else if (ishalf(ic)) {
+        lrepeat(ic, add);
+    } else {
+        lrepeat(ic, add / 2);
+        if (add > 0 && add % 2 != 0) laddc(0x20);
+    }
+}
+
+// Marks the prefix and indentation being put, for laddc, on every exit.
+struct SetupScope {
+    SetupScope() { line.setup = true; }
+    ~SetupScope() { line.setup = false; }
+    SetupScope(const SetupScope&) = delete;
+    SetupScope& operator=(const SetupScope&) = delete;
+};
+
+}  // namespace
+
+void runinput() {
+    in.ilineno = 1;
+    in.rawlines = 0;
+    lreset();
+    newpara();
+    loop.curc = loop.prevc = 12;
+    // The skip mode of the expression evaluator is cleared here and after each error.
+    for (;;) {
+        try {
+            loop.solflag = loop.sol2flag = true;
+            formatloop();
+            break;
+        } catch (const RecoverableError&) {
+            countline();
+        }
+    }
+    if (!settings.bflag && !settings.snflag) trimtail();
+    if (!hasbody()) return;
+    if (settings.nnflag) {
+        endline();
+    } else {
+        outtext(line.xpos);
+        lreset();
+    }
+}
+
+void formatloop() {
+    for (;;) {
+        Code c = readc();
+        loop.curc = c;
+        if (c == endofinput) return;
+        if (settings.rflag) {
+            // The replacement stage offers the character to the rules here (rplinput);
+            // until rules exist none fires, and the intake conversion applies.
+            if (settings.czmode != 0) convin();
+        }
+        dispatch(loop.curc);
+        if (loop.bypassreq) {
+            if (settings.rflag) {
+                settings.rflag = 0;
+            } else {
+                settings.rflag = 255;
+                loop.bypassreq = false;
+            }
+        }
+        if (loop.curc != 0) {
+            loop.pprevc = loop.prevc;
+            loop.prevc = loop.curc;
+        }
+    }
+}
+
+void convin() {
+    Code c = loop.curc;
+    switch (settings.czmode) {
+    case 1:
+        loop.curc = tozena(c);
+        break;
+    case 2:
+        if (c >= 0xA1 && c <= 0xDF) {
+            Code next = readc();
+            Code used = 0;
+            loop.curc = tozenk(c, next, used);
+            if (used == 0) unreadc(next);
+        } else {
+            loop.curc = tozen(c);
+        }
+        break;
+    case 3:
+        loop.curc = tozen(c);
+        break;
+    case -1:
+        loop.curc = tohana(c);
+        break;
+    case -2: {
+        Code mark = 0;
+        loop.curc = tohank(c, mark);
+        if (mark != 0) {
+            unreadc(mark);
+            loop.bypassreq = true;   // the split-off mark is not offered to the rules
+        }
+        break;
+    }
+    case -3:
+        loop.curc = tohan(c);
+        break;
+    default:
+        break;
+    }
+}
+
+void skipblank() {
+    while (restblank()) {
+        skipblanks();
+        countline();
+        if (readc() == endofinput) return;
+    }
+}
+
+bool restblank() {
+    Code c;
+    do {
+        c = capturec();
+    } while (c == 0x20 || c == 0x8640 || c == 9 || c == 0x8140);
+    rewindcap();
+    return c == 10 || c == endofinput;
+}
+
+bool paraend() {
+    const Settings& st = settings;
+    int f = st.fflag;
+    bool aware = f == 3 || f == 4 || (f >= 5 && (st.aiflag || st.afflag));
+    bool leadignored = st.iiflag >= 2 || (st.snflag == 0 && (st.acflag || st.arflag || st.abflag));
+    if (restblank()) return true;
+
+    // Measure the indentation of the next line.
+    int s = 0;
+    Code c = capturec();
+    while ((c == 0x20 || c == 0x8140 || c == 9) && ((aware && !leadignored) || s == 0)) {
+        if (c == 0x20) s += 1;
+        else if (c == 0x8140) s += 2;
+        else s = (s / st.tabwidth + 1) * st.tabwidth;
+        c = capturec();
+    }
+    Code c2 = c == endofinput ? endofinput : capturec();
+    rewindcap();
+
+    if (s == 0 && (c == static_cast<Code>(loop.mcmddot) ||
+                   (loop.cmddot != 0 && c == static_cast<Code>(loop.cmddot)))) {
+        return true;   // a command line follows
+    }
+    if (aware && inset(c, st.kichars) &&
+        (!ishalf(c) || isspacelike(c2) || inset(c2, st.kichars))) {
+        return true;   // the next line starts with a bullet
+    }
+    if (f == 1 || leadignored) return false;
+    int cont = line.aindent - line.bindent;
+    if (f == 4 || (f >= 5 && st.afflag)) return s != cont;
+    if (f == 3 || (f >= 5 && st.aiflag)) return s > cont;
+    return st.hflag ? s == 0 : s > 0;
+}
+
+void endpara() {
+    trimend();
+    bool body = hasbody();
+    bool blankafter = settings.alflag && body && (settings.ilflag || !restblank());
+    line.linebreak = 0;
+    outline();
+    if (blankafter) outline();
+    newpara();
+}
+
+void endline() {
+    trimend();
+    line.linebreak = 0;
+    outline();
+    newpara();
+}
+
+void breakline() {
+    trimtail();
+    if (!hasbody()) return;
+    int folds = line.linebreak;
+    line.linebreak = 0;
+    outline();
+    line.linebreak = folds + 1;
+    startline();
+}
+
+void newpara() {
+    line.leadflag = true;
+    line.indsetflag = 0;
+    line.lineover = false;
+    line.linebreak = 0;
+    line.nolineend = false;
+    line.indentc = 0;
+    // Under pm the open decorations (kinds a, w, v, q, h) are forgotten here.
+    startline();
+}
+
+void startline() {
+    // The decoration history restarts and the stretch table is cleared here.
+    lreset();
+    fold.foldlimit = 0;
+    loop.vexpflag = loop.wexpflag = 0;   // recomputed from the open decorations
+    line.osolflag = true;
+    {
+        SetupScope scope;
+        putprefix();
+        int base = std::max(settings.indent, line.xpos);
+        if (line.linebreak == 0 && !settings.aiflag && settings.ipflag && !settings.hflag) {
+            base += settings.pindent;
+        }
+        int add = 0;
+        if (line.indsetflag) add = line.aindent - base;
+        else if (line.linebreak == 0) add = 0;
+        else if (settings.aiflag) add = line.aindent - base;
+        else if (settings.hflag) add = settings.hindent;
+        lrepeat(0x20, base - line.xpos);
+        line.bindent = line.xpos;
+        line.bodypos = linebytes();
+        if (line.linebreak == 0) line.findent = line.xpos;
+        if (add != 0) fillindent(add);
+    }
+    line.aindent = line.xpos;
+    if (settings.hflag && line.linebreak == 0) line.aindent += settings.hindent;
+    if (line.linebreak) bodystart();
+    if (line.xpos + 2 > settings.width) {
+        // Indentation that leaves fewer than two columns is dropped, prefix included.
+        lreset();
+        line.bindent = line.aindent = 0;
+    }
+    line.bodypos = line.colpos[line.bindent];
+}
+
+void bodystart() {
+    // The start codes of the open decorations (a, w, v, q, h) go into the line here.
+    line.osolflag = false;
+    if (line.linebreak == 0) line.findent = line.xpos;
+}
+
+}  // namespace zam

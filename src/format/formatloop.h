@@ -1,0 +1,49 @@
+// The formatting loop: reads characters, builds indentation, paragraphs and filled
+// lines, and hands finished lines to the writer. Owns LoopState `loop`.
+#pragma once
+
+#include "input/sjis.h"
+
+namespace zam {
+
+struct LoopState {
+    Code curc = 12;         // the current character; system variable
+    Code prevc = 12;        // the previous character that was not consumed
+    Code pprevc = 12;       // the one before prevc
+    bool solflag = true;    // at the very start of an input line
+    bool sol2flag = true;   // nothing but blanks since the last line end
+    bool alignwas = false;  // alignment was on at the previous character
+    bool bypassreq = false; // the next character skips the replacement stage (~\, convin)
+    int vexpflag = 0;       // a vertical enlargement decoration is open; system variable
+    int wexpflag = 0;       // a horizontal enlargement decoration is open; system variable
+    int cmddot = 0;         // command-line character of the line-start rule, 0 if none
+    int mcmddot = 255;      // command-line marker of the macro language; system variable
+};
+extern LoopState loop;      // defined in formatloop.cpp
+
+// Formats the current input source to its end, with a recovery point for errors.
+void runinput();
+// The character loop; returns at the end of the input source.
+void formatloop();
+// Starts a paragraph, and with it a new output line.
+void newpara();
+// Starts an output line: quote prefix, indentation, continuation indent.
+void startline();
+// Ends the line and the paragraph (end of input, sp).
+void endline();
+// Writes a line with body as a forced break; a continuation line follows.
+void breakline();
+// The first body character of the output line is coming.
+void bodystart();
+// At a line feed while filling: true when the paragraph ends there.
+bool paraend();
+// Ends the paragraph at a line feed: trims, writes, adds the al blank line.
+void endpara();
+// Skips the blank input lines that follow.
+void skipblank();
+// True when the rest of the input line is blank (or the input ends).
+bool restblank();
+// Intake conversion of curc by the cz or ch setting.
+void convin();
+
+}  // namespace zam

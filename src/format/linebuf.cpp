@@ -1,0 +1,233 @@
+// Line buffer operations: adding character cells, tabs and control characters,
+// raw code bytes, trimming, and walking the line by columns.
+#include "format/linebuf.h"
+
+#include <cstring>
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "format/fold.h"
+#include "format/formatloop.h"
+#include "output/codelists.h"
+#include "output/writer.h"
+
+namespace zam {
+
+LineState line;
+
+namespace {
+
+// A line that would pass its bytes or columns ends the run: nothing is written past
+// linebuf and no text is dropped silently.
+[[noreturn]] void linefull() {
+    fatalmsg("Line buffer over");
+}
+
+// Without w, a line that passes column 250 is written without a line end and the
+// text goes on in the emptied buffer on the same output line.
+void flushline() {
+    line.nolineend = true;
+    outline();
+    line.lineover = true;
+}
+
+// A tab without t: byte 9 whose cell runs to the next multiple of the t value. Near
+// the end of the column array it is stored as a one-column character instead.
+void rawtab() {
+    int s = line.xpos;
+    int stop = (s / settings.tabwidth + 1) * settings.tabwidth;
+    if (s >= flushcol || stop > maxcols - maxcell) {
+        laddc(9);
+        return;
+    }
+    int pos = line.colpos[s];
+    if (pos >= linebytemax) linefull();
+    line.linebuf[pos] = 9;
+    if (line.kanjimode) {
+        line.kanjimode = false;
+        ++line.shiftcount;
+    }
+    for (int k = s + 1; k < stop; ++k) line.colpos[k] = pos;
+    line.colpos[stop] = pos + 1;
+    line.xpos = stop;
+}
+
+// A tab with t: blanks (or the sk byte) to the next stop counted from the body start.
+void expandtab() {
+    int n = line.xpos < line.bindent ? line.xpos : line.xpos - line.bindent;
+    Code fill = settings.skflag ? static_cast<Code>(settings.skchar) : 0x20;
+    lrepeat(fill, settings.tabwidth - n % settings.tabwidth);
+}
+
+}  // namespace
+
+void lreset() {
+    line.xpos = 0;
+    line.colpos[0] = 0;
+    line.kanjimode = false;
+    line.shiftcount = 0;
+    line.shiftcost = settings.wkflag ? settings.wkbytes
+                                     : static_cast<int>(codes.kanjiin.size());
+    line.byteroom = settings.wlbytes;
+}
+
+void lputc(Code c) {
+    switch (c) {
+    case 9:
+        if (settings.tflag) expandtab();
+        else rawtab();
+        return;
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+        // A line end inside the quote prefix is kept as a character: acting on it
+        // would start the line again from inside its own start.
+        if (line.setup) {
+            laddc(c);
+            return;
+        }
+        if (c == 10) {
+            outline();
+            newpara();
+            return;
+        }
+        if (hasbody()) {
+            line.nolineend = true;
+            outline();
+        }
+        // With pagination on, pagebreak (footer, form feed, header) takes this place.
+        if (c == 12) outformfeed();
+        else outbyte(static_cast<unsigned char>(c));
+        newpara();
+        return;
+    default:
+        laddc(c);
+    }
+}
+
+void laddc(Code c) {
+    if (settings.pjflag && c < 0x100 && !settings.pnflag) c = ank2w(c);
+    int s = line.xpos;
+    int pos = line.colpos[s];
+    if (line.setup) {
+        // Prefix and indentation that reach width - 2 are dropped by startline anyway.
+        if (s + 2 > settings.width || s > maxcols - maxcell) return;
+    } else if (s > maxcols - maxcell || pos > linebytemax - 2) {
+        linefull();
+    }
+    int w = 1;
+    if (c < 0x100) {
+        if (line.kanjimode) {
+            line.kanjimode = false;
+            ++line.shiftcount;
+        }
+        line.linebuf[pos++] = static_cast<char>(c);
+    } else {
+        if (!line.kanjimode) {
+            line.kanjimode = true;
+            ++line.shiftcount;
+        }
+        line.linebuf[pos] = static_cast<char>(c >> 8);
+        line.linebuf[pos + 1] = static_cast<char>(c);
+        pos += 2;
+        if (c < 0x8540 || c > 0x869E) {
+            w = 2;
+            line.colpos[s + 1] = line.colpos[s];
+        }
+    }
+    // Enlargement decorations (kinds w, q, h) widen or narrow the cell here.
+    line.xpos = s + w;
+    line.colpos[s + w] = pos;
+    if (line.setup) return;
+    if (settings.wlflag) {
+        line.byteroom = settings.wlbytes - pos - line.shiftcount * line.shiftcost;
+        if (line.byteroom < 0) {
+            foldline(s);
+            fold.hangflag = false;
+            return;
+        }
+    }
+    if (settings.wflag) {
+        if (line.xpos <= settings.width) {
+            fold.hangflag = false;
+            return;
+        }
+        // The hanging-punctuation test of the kinsoku rules goes here.
+        foldline(s);
+        fold.hangflag = false;
+        return;
+    }
+    if (line.xpos > flushcol) flushline();
+}
+
+void lrepeat(Code c, int n) {
+    if (n <= 0) return;
+    if (settings.szflag && (c == 0x20 || c == 0x8640)) {
+        for (int k = n / 2; k > 0; --k) lputc(0x8140);
+        n %= 2;
+    }
+    for (; n > 0; --n) lputc(c);
+}
+
+void lputs(const char* s) {
+    while (*s != '\0') lputc(getcode(s));
+}
+
+void lputn(const char* s, std::size_t len) {
+    const char* end = s + len;
+    while (s < end) {
+        auto b = static_cast<unsigned char>(*s++);
+        if (s < end && islead(b) && istrailbyte(static_cast<unsigned char>(*s))) {
+            lputc(static_cast<Code>(b) << 8 | static_cast<unsigned char>(*s++));
+        } else {
+            lputc(b);
+        }
+    }
+}
+
+void lputcode(const char* s, std::size_t len) {
+    if (settings.pnflag || len == 0) return;
+    int end = linebytes();
+    if (len > static_cast<std::size_t>(linebytemax - end)) linefull();
+    std::memcpy(line.linebuf.data() + end, s, len);
+    line.colpos[line.xpos] = end + static_cast<int>(len);
+}
+
+void trimtail() {
+    while (line.xpos > 0) {
+        int s = colstart(line.xpos);
+        if (!isblankcode(charat(s)) || cellmore(s)) return;
+        line.xpos = s;
+    }
+}
+
+int colstart(int c) {
+    if (c <= 1) return c - 1;
+    int s = c - 1;
+    while (s > 0 && line.colpos[s - 1] == line.colpos[s]) --s;
+    return s;
+}
+
+int colnext(int c) {
+    int n = c + 1;
+    while (n < line.xpos && line.colpos[n] == line.colpos[c]) ++n;
+    return n < line.xpos ? n : line.xpos;
+}
+
+Code charat(int c) {
+    int pos = line.colpos[c];
+    auto b = static_cast<unsigned char>(line.linebuf[pos]);
+    if (pos + 1 < line.colpos[colnext(c)] && islead(b)) {
+        auto t = static_cast<unsigned char>(line.linebuf[pos + 1]);
+        if (istrailbyte(t)) return static_cast<Code>(b) << 8 | t;
+    }
+    return b;
+}
+
+bool cellmore(int c) {
+    int bytes = line.colpos[colnext(c)] - line.colpos[c];
+    return bytes > (charat(c) > 0xFF ? 2 : 1);
+}
+
+}  // namespace zam

@@ -1,0 +1,316 @@
+// The output writer: lines, line ends, blank compression, kanji shift codes and the
+// wl byte limit, raw printer codes, header, footer and write-built-in text.
+#include "output/writer.h"
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "driver/driver.h"
+#include "format/linebuf.h"
+#include "output/codelists.h"
+#include "output/pagestate.h"
+#include "platform/stream.h"
+
+namespace zam {
+
+WriterState out;
+CodeLists codes;
+
+namespace {
+
+inline void put(unsigned char c) { drv.outfile->putbyte(c); }
+
+inline bool halfcode(Code c) { return c >= 0x8540 && c <= 0x869E; }
+
+// Counts n bytes against wl; the byte that passes the limit goes on a new line.
+void count(int n) {
+    if (!settings.wlflag) return;
+    out.outcount += n;
+    if (out.outcount > settings.wlbytes) {
+        outnl();
+        out.wlforced = true;
+    }
+}
+
+void countlist(const std::string& list) {
+    count(static_cast<int>(list.size()));
+    outcodelist(list);
+}
+
+// Shift-JIS to JIS X 0208 by the published arithmetic mapping.
+Code sjis2jis(Code c) {
+    unsigned hi = c >> 8, lo = c & 0xFF;
+    hi = (hi - (hi <= 0x9F ? 0x71 : 0xB1)) * 2 + 1;
+    if (lo > 0x7F) --lo;
+    if (lo >= 0x9E) {
+        lo -= 0x7D;
+        ++hi;
+    } else {
+        lo -= 0x1F;
+    }
+    return (hi & 0xFF) << 8 | (lo & 0xFF);
+}
+
+void kanjiout() {
+    if (!codes.kanjiout.empty()) countlist(codes.kanjiout);
+    else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
+    out.inkanji = false;
+}
+
+// A double-byte character under shift handling: half-width codes, kanji-in, JIS.
+void shiftpair(Code code) {
+    if (!codes.halfin.empty()) {
+        if (halfcode(code)) {
+            if (!settings.pnflag) code = w2zen(code);
+            if (!out.inhalf) {
+                if (!codes.kanjiin.empty() && !out.inkanji) countlist(codes.kanjiin);
+                countlist(codes.halfin);
+                out.inhalf = out.inkanji = true;
+            }
+        } else if (out.inhalf) {
+            outcodelist(codes.halfout);
+            out.inhalf = false;
+        }
+    }
+    if (!codes.kanjiin.empty() && !settings.pnflag) {
+        if (settings.pjflag && halfcode(code)) code = w2ank(code);
+        if (code > 0xFF) code = sjis2jis(code);
+    }
+    if (!out.inkanji) {
+        if (!codes.kanjiin.empty()) countlist(codes.kanjiin);
+        else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
+        out.inkanji = true;
+    }
+    count(2);
+    put(static_cast<unsigned char>(code >> 8));
+    put(static_cast<unsigned char>(code));
+    out.heldlead = -1;
+}
+
+// The shift path of outbyte: taken when wk is on or kanji-in codes exist.
+void shiftbyte(unsigned char c) {
+    if (out.heldlead >= 0 && istrailbyte(c)) {
+        shiftpair(static_cast<Code>(out.heldlead) << 8 | c);
+        return;
+    }
+    if (out.heldlead < 0 && isleadbyte(c)) {
+        out.heldlead = c;
+        return;
+    }
+    if (out.inkanji) kanjiout();
+    if (out.inhalf) {
+        countlist(codes.halfout);
+        out.inhalf = false;
+    }
+    if (out.heldlead >= 0) {
+        count(1);
+        put(static_cast<unsigned char>(out.heldlead));
+    }
+    if (c == 10) out.outcount = 0;
+    else count(1);
+    put(c);
+    out.heldlead = -1;
+}
+
+}  // namespace
+
+void outbyte(unsigned char c) {
+    out.wlforced = false;
+    if (diag.progtick == 0) {
+        if (!drv.alldone) progress(false);
+        diag.progtick = 2047;
+    } else {
+        --diag.progtick;
+    }
+    if (settings.nkflag || (!settings.wkflag && codes.kanjiin.empty())) {
+        count(1);
+        put(c);
+        return;
+    }
+    shiftbyte(c);
+}
+
+void outn(const char* s, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) outbyte(static_cast<unsigned char>(s[k]));
+}
+
+void outchar(Code c) {
+    if (c > 0xFF) outbyte(static_cast<unsigned char>(c >> 8));
+    outbyte(static_cast<unsigned char>(c));
+}
+
+void outrepeat(Code c, int n) {
+    for (; n > 0; --n) outchar(c);
+}
+
+void outnl() {
+    if (out.inkanji) {
+        outcodelist(codes.kanjiout);
+        out.inkanji = false;
+    }
+    if (out.inhalf) {
+        outcodelist(codes.halfout);
+        out.inhalf = false;
+    }
+    if (out.heldlead >= 0) {
+        put(static_cast<unsigned char>(out.heldlead));
+        out.heldlead = -1;
+    }
+    out.outcount = 0;
+    if (out.wlforced) {
+        out.wlforced = false;
+        return;
+    }
+    if (!codes.lineend.empty()) {
+        outcodelist(codes.lineend);
+        if (!settings.pnflag) {
+            moreline();
+            return;
+        }
+    }
+    if (!settings.nrflag && !settings.bflag) put(13);
+    put(10);
+    moreline();
+}
+
+void outeol() {
+    int n = settings.lflag ? settings.lspace + 1 : 1;
+    // The open decorations of kinds a, w, v, q, h are closed here once they exist.
+    page.pagebroke = 0;
+    if (settings.zflag) {
+        outbyte(13);
+        --n;
+    }
+    for (; n > 0; --n) {
+        if (page.ppflag) outnl();
+        ++page.lineno;
+        // A temporary formatting mode with a line countdown ($) counts down here.
+        if (!settings.pxflag && settings.pgflag && settings.pagelines != 0 &&
+            page.lineno > settings.pagelines) {
+            page.pagepending = 1;
+            page.pagebroke = 1;
+            return;
+        }
+    }
+}
+
+void outline() {
+    bool empty = !hasbody();
+    if (page.initpending && !codes.init.empty()) outinit();
+    // Pending footer texts (pf) are put in force here, and under pw 1 the padded wide
+    // characters of enlargement decorations are rewritten.
+    if ((page.pagebroke || page.linespaced) && empty) {
+        // After a full page or sp, empty lines are dropped.
+    } else if (line.lineover) {
+        if (page.ppflag) outtext(line.xpos);
+        if (!line.nolineend) outeol();
+    } else {
+        // With pagination on, a pending page break (pagebreak) comes first here; tall
+        // characters of vertical enlargement (pv) add their lines around this one.
+        if (page.ppflag) {
+            outcodelist(codes.linestart);
+            outrepeat(0x20, settings.poffset);
+            // Centred, flush-right, justified and filled lines are written by the
+            // justification here; every line is written plain until it exists.
+            outtext(line.xpos);
+        }
+        if (!line.nolineend) {
+            outeol();
+            if (empty) {
+                ++page.spacelines;
+            } else {
+                page.linespaced = 0;
+                page.spacelines = 0;
+            }
+        }
+    }
+    lreset();
+    line.nolineend = false;
+}
+
+void outtext(int column) {
+    if (page.initpending && !codes.init.empty()) outinit();
+    const char* p = line.linebuf.data();
+    int end = line.colpos[column];
+    int k = 0;
+    if (!line.lineover) {
+        while (k < end && p[k] == ' ') ++k;
+        outblanks(k);
+    }
+    outn(p + k, static_cast<std::size_t>(end - k));
+}
+
+// Tab positions count from the first column after the left offset.
+void outblanks(int n) {
+    if (settings.sflag) {
+        outrepeat(9, n / settings.stabwidth);
+        n %= settings.stabwidth;
+    }
+    if (settings.szflag) {
+        outrepeat(0x8140, n / 2);
+        n %= 2;
+    }
+    outrepeat(settings.pjflag && !settings.pnflag ? 0x8640 : 0x20, n);
+}
+
+void outcodes(const char* s, std::size_t n) {
+    if (page.initpending && !codes.init.empty()) outinit();
+    if (!settings.pnflag && n > 0) drv.outfile->write(s, n);
+}
+
+void outcodelist(std::string_view list) {
+    if (!list.empty() && !settings.pnflag) drv.outfile->write(list.data(), list.size());
+}
+
+void outinit() {
+    page.initpending = 0;
+    outcodelist(codes.init);
+    outcodelist(codes.linestart);
+}
+
+void outterm() {
+    outcodelist(codes.term);
+}
+
+void outhf(const char* text, std::size_t n, bool half) {
+    if (!half) {
+        outn(text, n);
+        return;
+    }
+    const char* end = text + n;
+    while (text < end) {
+        auto b = static_cast<unsigned char>(*text++);
+        if (text < end && islead(b) && istrailbyte(static_cast<unsigned char>(*text))) {
+            outchar(static_cast<Code>(b) << 8 | static_cast<unsigned char>(*text++));
+        } else {
+            outchar(ank2w(b));
+        }
+    }
+}
+
+void outwrite(const char* text, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if (text[k] == '\n') outeol();
+        else if (page.ppflag) outbyte(static_cast<unsigned char>(text[k]));
+    }
+}
+
+void outformfeed() {
+    if (settings.pxflag) return;
+    if (page.initpending && !codes.init.empty()) outinit();
+    bool pager = settings.mflag && drv.outistty && !drv.inistty;
+    if (!settings.npflag && !pager && page.ppflag) {
+        outcodelist(codes.pagefeed);
+        if (codes.pagefeed.empty() || settings.pnflag) put(12);
+    }
+    ++page.pageno;
+    ++page.apageno;
+    if (settings.nextpage != -1) {
+        page.pageno = settings.nextpage;
+        settings.nextpage = -1;
+    }
+    page.lineno = 1;
+    page.hfchanged = page.firstpage = page.pagepending = page.linespaced = 0;
+    page.spacelines = 0;
+}
+
+}  // namespace zam
