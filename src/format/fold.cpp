@@ -110,7 +110,7 @@ void foldline(int s) {
 }
 
 void joinline() {
-    Code last = line.xpos > 0 ? charat(colstart(line.xpos)) : loop.prevc;
+    Code last = line.xpos > 0 ? charat(colstart(line.xpos)) : static_cast<Code>(loop.prevc);
     Code next = readc();
     unreadc(next);
     if (next == endofinput) return;
@@ -119,7 +119,7 @@ void joinline() {
         next = readc();
         unreadc(next);
         if (next == endofinput) return;
-        loop.solflag = false;
+        loop.solflag = 0;
     }
     // Only the plain separator for now: one space between half-width text, none under
     // kf. The kinsoku rules add kj, the second space of ke and the mixed-width cases.
@@ -127,7 +127,7 @@ void joinline() {
     if (!settings.kfflag && !isspacelike(last) && ishalf(last) && ishalf(next)) sep = 0x20;
     if (sep != 0) {
         laddc(sep);
-        loop.curc = sep;
+        loop.curc = static_cast<int>(sep);
     }
     if (loop.curc >= 10 && loop.curc <= 13) loop.curc = 0;
 }

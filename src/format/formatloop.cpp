@@ -43,7 +43,7 @@ void setautoindent() {
 bool inset(Code c, const std::string& set) { return incharset(c, set.c_str()); }
 
 void ontab() {
-    loop.solflag = false;
+    loop.solflag = 0;
     if (dropblank()) return;
     lputc(9);
     if (line.indsetflag || line.linebreak) return;
@@ -55,23 +55,24 @@ void ontab() {
 }
 
 void onhalfspace() {
-    loop.solflag = false;
+    loop.solflag = 0;
     if (dropblank()) return;
-    Code p = loop.prevc;
+    Code p = static_cast<Code>(loop.prevc);
     bool surplus = settings.sjflag && !line.leadflag &&
                    (isblankcode(p) || (isfullsym(p) && inset(p, settings.kschars)));
-    if (!surplus) laddc(loop.curc);
+    if (!surplus) laddc(static_cast<Code>(loop.curc));
     if (line.indsetflag || line.linebreak) return;
     if (!line.leadflag) {
         // A second blank inside the text (a third under ai3 unless the one before is a
         // full-width space) marks where the following text starts: a hanging layout.
         if (settings.sjflag || !autoindenting(settings.aiflag) || !isblankcode(p)) return;
-        if (p != 0x8140 && settings.aiflag == 3 && !isblankcode(loop.pprevc)) return;
+        if (p != 0x8140 && settings.aiflag == 3 && !isblankcode(static_cast<Code>(loop.pprevc)))
+            return;
     }
     if (line.xpos >= settings.width - 2) return;
     setautoindent();
     line.leadflag = true;
-    if (line.indentc == 0) line.indentc = loop.curc;
+    if (line.indentc == 0) line.indentc = static_cast<Code>(loop.curc);
 }
 
 void addfullspace() {
@@ -86,12 +87,13 @@ void addfullspace() {
 // Without h and ip the full-width space that indents a Japanese paragraph is added
 // after the auto-indent is taken, so it is not part of it; with them it is.
 void onfullspace() {
-    loop.solflag = false;
+    loop.solflag = 0;
     if (dropblank()) return;
     bool early = settings.hflag || settings.ipflag;
     if (early) addfullspace();
     if (!line.indsetflag && !line.linebreak &&
-        (line.leadflag || (autoindenting(settings.aiflag) && isspacelike(loop.prevc))) &&
+        (line.leadflag ||
+         (autoindenting(settings.aiflag) && isspacelike(static_cast<Code>(loop.prevc)))) &&
         line.xpos < settings.width - 2) {
         setautoindent();
         line.leadflag = true;
@@ -101,7 +103,7 @@ void onfullspace() {
 }
 
 void onchar(Code c) {
-    loop.solflag = loop.sol2flag = false;
+    loop.solflag = loop.sol2flag = 0;
     if (line.osolflag) bodystart();
     // The kinsoku rules put sjspace and ssspace (after a half-width blank) and the
     // Japanese/Western spacing test of as here; alignment its gap-point test.
@@ -109,7 +111,7 @@ void onchar(Code c) {
     laddc(c);
     if (!line.leadflag) return;
     // Bullets: the leading part goes on over ki characters after a blank or a bullet.
-    Code p = loop.prevc;
+    Code p = static_cast<Code>(loop.prevc);
     if (!line.indsetflag && settings.aiflag && inset(c, settings.kichars) &&
         (isspacelike(p) || inset(p, settings.kichars)) && line.xpos < settings.width - 2) {
         // A half-width bullet after a blank waits for the blank that follows it.
@@ -122,7 +124,7 @@ void onchar(Code c) {
 void onlinefeed() {
     if (settings.ilflag == 1 && loop.sol2flag) return;
     if (settings.ilflag >= 2) skipblank();
-    loop.sol2flag = loop.solflag = true;
+    loop.sol2flag = loop.solflag = 1;
     countline();
     // A line with a fill point (~> or ~<) is never filled; fill points come with
     // justification.
@@ -144,7 +146,7 @@ void dispatch(Code c) {
     case 11:
     case 12:
     case 13:
-        loop.solflag = loop.sol2flag = true;
+        loop.solflag = loop.sol2flag = 1;
         lputc(c);
         break;
     case 0x20:
@@ -207,7 +209,7 @@ void runinput() {
     // The skip mode of the expression evaluator is cleared here and after each error.
     for (;;) {
         try {
-            loop.solflag = loop.sol2flag = true;
+            loop.solflag = loop.sol2flag = 1;
             formatloop();
             break;
         } catch (const RecoverableError&) {
@@ -227,14 +229,14 @@ void runinput() {
 void formatloop() {
     for (;;) {
         Code c = readc();
-        loop.curc = c;
+        loop.curc = static_cast<int>(c);
         if (c == endofinput) return;
         if (settings.rflag) {
             // The replacement stage offers the character to the rules here (rplinput);
             // until rules exist none fires, and the intake conversion applies.
             if (settings.czmode != 0) convin();
         }
-        dispatch(loop.curc);
+        dispatch(static_cast<Code>(loop.curc));
         if (loop.bypassreq) {
             if (settings.rflag) {
                 settings.rflag = 0;
@@ -251,30 +253,31 @@ void formatloop() {
 }
 
 void convin() {
-    Code c = loop.curc;
+    Code c = static_cast<Code>(loop.curc);
+    Code r = c;
     switch (settings.czmode) {
     case 1:
-        loop.curc = tozena(c);
+        r = tozena(c);
         break;
     case 2:
         if (c >= 0xA1 && c <= 0xDF) {
             Code next = readc();
             Code used = 0;
-            loop.curc = tozenk(c, next, used);
+            r = tozenk(c, next, used);
             if (used == 0) unreadc(next);
         } else {
-            loop.curc = tozen(c);
+            r = tozen(c);
         }
         break;
     case 3:
-        loop.curc = tozen(c);
+        r = tozen(c);
         break;
     case -1:
-        loop.curc = tohana(c);
+        r = tohana(c);
         break;
     case -2: {
         Code mark = 0;
-        loop.curc = tohank(c, mark);
+        r = tohank(c, mark);
         if (mark != 0) {
             unreadc(mark);
             loop.bypassreq = true;   // the split-off mark is not offered to the rules
@@ -282,11 +285,12 @@ void convin() {
         break;
     }
     case -3:
-        loop.curc = tohan(c);
+        r = tohan(c);
         break;
     default:
         break;
     }
+    loop.curc = static_cast<int>(r);
 }
 
 void skipblank() {

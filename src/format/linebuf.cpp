@@ -67,7 +67,7 @@ void lreset() {
     line.kanjimode = false;
     line.shiftcount = 0;
     line.shiftcost = settings.wkflag ? settings.wkbytes
-                                     : static_cast<int>(codes.kanjiin.size());
+                                     : static_cast<int>(codes.k.size());
     line.byteroom = settings.wlbytes;
 }
 

@@ -51,32 +51,32 @@ Code sjis2jis(Code c) {
 }
 
 void kanjiout() {
-    if (!codes.kanjiout.empty()) countlist(codes.kanjiout);
+    if (!codes.K.empty()) countlist(codes.K);
     else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
     out.inkanji = false;
 }
 
 // A double-byte character under shift handling: half-width codes, kanji-in, JIS.
 void shiftpair(Code code) {
-    if (!codes.halfin.empty()) {
+    if (!codes.j.empty()) {
         if (halfcode(code)) {
             if (!settings.pnflag) code = w2zen(code);
             if (!out.inhalf) {
-                if (!codes.kanjiin.empty() && !out.inkanji) countlist(codes.kanjiin);
-                countlist(codes.halfin);
+                if (!codes.k.empty() && !out.inkanji) countlist(codes.k);
+                countlist(codes.j);
                 out.inhalf = out.inkanji = true;
             }
         } else if (out.inhalf) {
-            outcodelist(codes.halfout);
+            outcodelist(codes.J);
             out.inhalf = false;
         }
     }
-    if (!codes.kanjiin.empty() && !settings.pnflag) {
+    if (!codes.k.empty() && !settings.pnflag) {
         if (settings.pjflag && halfcode(code)) code = w2ank(code);
         if (code > 0xFF) code = sjis2jis(code);
     }
     if (!out.inkanji) {
-        if (!codes.kanjiin.empty()) countlist(codes.kanjiin);
+        if (!codes.k.empty()) countlist(codes.k);
         else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
         out.inkanji = true;
     }
@@ -98,7 +98,7 @@ void shiftbyte(unsigned char c) {
     }
     if (out.inkanji) kanjiout();
     if (out.inhalf) {
-        countlist(codes.halfout);
+        countlist(codes.J);
         out.inhalf = false;
     }
     if (out.heldlead >= 0) {
@@ -121,7 +121,7 @@ void outbyte(unsigned char c) {
     } else {
         --diag.progtick;
     }
-    if (settings.nkflag || (!settings.wkflag && codes.kanjiin.empty())) {
+    if (settings.nkflag || (!settings.wkflag && codes.k.empty())) {
         count(1);
         put(c);
         return;
@@ -144,11 +144,11 @@ void outrepeat(Code c, int n) {
 
 void outnl() {
     if (out.inkanji) {
-        outcodelist(codes.kanjiout);
+        outcodelist(codes.K);
         out.inkanji = false;
     }
     if (out.inhalf) {
-        outcodelist(codes.halfout);
+        outcodelist(codes.J);
         out.inhalf = false;
     }
     if (out.heldlead >= 0) {
@@ -160,8 +160,8 @@ void outnl() {
         out.wlforced = false;
         return;
     }
-    if (!codes.lineend.empty()) {
-        outcodelist(codes.lineend);
+    if (!codes.L.empty()) {
+        outcodelist(codes.L);
         if (!settings.pnflag) {
             moreline();
             return;
@@ -195,7 +195,7 @@ void outeol() {
 
 void outline() {
     bool empty = !hasbody();
-    if (page.initpending && !codes.init.empty()) outinit();
+    if (page.initpending && !codes.r.empty()) outinit();
     // Pending footer texts (pf) are put in force here, and under pw 1 the padded wide
     // characters of enlargement decorations are rewritten.
     if ((page.pagebroke || page.linespaced) && empty) {
@@ -207,7 +207,7 @@ void outline() {
         // With pagination on, a pending page break (pagebreak) comes first here; tall
         // characters of vertical enlargement (pv) add their lines around this one.
         if (page.ppflag) {
-            outcodelist(codes.linestart);
+            outcodelist(codes.R);
             outrepeat(0x20, settings.poffset);
             // Centred, flush-right, justified and filled lines are written by the
             // justification here; every line is written plain until it exists.
@@ -228,7 +228,7 @@ void outline() {
 }
 
 void outtext(int column) {
-    if (page.initpending && !codes.init.empty()) outinit();
+    if (page.initpending && !codes.r.empty()) outinit();
     const char* p = line.linebuf.data();
     int end = line.colpos[column];
     int k = 0;
@@ -253,7 +253,7 @@ void outblanks(int n) {
 }
 
 void outcodes(const char* s, std::size_t n) {
-    if (page.initpending && !codes.init.empty()) outinit();
+    if (page.initpending && !codes.r.empty()) outinit();
     if (!settings.pnflag && n > 0) drv.outfile->write(s, n);
 }
 
@@ -263,12 +263,12 @@ void outcodelist(std::string_view list) {
 
 void outinit() {
     page.initpending = 0;
-    outcodelist(codes.init);
-    outcodelist(codes.linestart);
+    outcodelist(codes.r);
+    outcodelist(codes.R);
 }
 
 void outterm() {
-    outcodelist(codes.term);
+    outcodelist(codes.T);
 }
 
 void outhf(const char* text, std::size_t n, bool half) {
@@ -296,11 +296,11 @@ void outwrite(const char* text, std::size_t n) {
 
 void outformfeed() {
     if (settings.pxflag) return;
-    if (page.initpending && !codes.init.empty()) outinit();
+    if (page.initpending && !codes.r.empty()) outinit();
     bool pager = settings.mflag && drv.outistty && !drv.inistty;
     if (!settings.npflag && !pager && page.ppflag) {
-        outcodelist(codes.pagefeed);
-        if (codes.pagefeed.empty() || settings.pnflag) put(12);
+        outcodelist(codes.P);
+        if (codes.P.empty() || settings.pnflag) put(12);
     }
     ++page.pageno;
     ++page.apageno;
