@@ -6,14 +6,17 @@
 #include <cstddef>
 #include <string>
 
+#include "command/settings.h"
+#include "driver/driver.h"
 #include "input/sjis.h"
+#include "platform/stream.h"
 
 namespace zam {
 
 inline constexpr std::size_t srcbufsize = 4096;   // pending pushed text [bytes]
 inline constexpr std::size_t ibufsize = 2050;     // input line buffer [bytes]
 inline constexpr std::size_t readlinemax = 2046;  // longest line readline stores
-inline constexpr std::size_t readaheadmax = 2048; // longest look-ahead or capture
+inline constexpr std::size_t readaheadmax = 2048; // look-ahead or capture reaching this is fatal
 
 struct InputState {
     std::array<char, srcbufsize + 2> srcbuf{};  // pushed text ends at srcbuf + srcbufsize
@@ -27,21 +30,62 @@ struct InputState {
 };
 extern InputState in;                 // defined in reader.cpp
 
-Code readc();
+// The parts of readc off the common path (reader.cpp).
+Code readpushed();
+Code readlead(int lead, int next);
+Code readodd(int b);
+
+// Next character code, 0xFFFF at the end of input. Pushed text comes first; then the
+// stream drv.infile, unless textonly is set or there is none.
+inline Code readc() {
+    if (in.srcptr != srcbufsize || in.textonly || drv.infile == nullptr) [[unlikely]]
+        return readpushed();
+    InStream& f = *drv.infile;
+    int b = f.getbyte();
+    if (static_cast<unsigned>(b - 0x20) < 0x5F) [[likely]] return static_cast<Code>(b);
+    if (b >= 0 && islead(static_cast<unsigned char>(b))) {
+        int t = f.getbyte();
+        if (t >= 0 && istrailbyte(static_cast<unsigned char>(t))) [[likely]]
+            return (static_cast<Code>(b) << 8) | static_cast<Code>(t);
+        return readlead(b, t);
+    }
+    return readodd(b);
+}
+
+// Pushes one character back (0xFFFF is ignored); a double-byte code as its two bytes.
 void unreadc(Code c);
+// Pushes len bytes in front of the pending text, so that they are read next, in order.
 void pushtext(const char* text, std::size_t len);
+inline void pushtext(const std::string& text) { pushtext(text.data(), text.size()); }
+// readc that also appends the character to ibuf; the first call after a rewind starts
+// a new capture.
 Code capturec();
+// Pushes back everything captured since the last rewind and empties ibuf.
 void rewindcap();
+// Reads a stretch into ibuf (flags: 1 may cross line ends up to limit, 2 reads to the
+// line end whatever the limit); returns the bytes stored.
 std::size_t readahead(std::size_t limit, int flags);
+// Pushes back the last n bytes stored in ibuf; ibuf keeps its bytes.
 void unreadlast(std::size_t n);
+// Drops blanks (tab, space, 0x8140, 0x8640) and gives back the first other character.
 void skipblanks();
+// Reads one line, line feed included, into ibuf; returns its length (0 at the end).
 std::size_t readline();
+// Advances ilineno at the start of a new line, in step with the stream when no pushed
+// text is pending.
 void countline();
 // True when no pushed text is pending.
 inline bool srcempty() { return in.srcptr == srcbufsize; }
+// The pending pushed text.
+inline const char* srcpending() { return in.srcbuf.data() + in.srcptr; }
+inline std::size_t srclen() { return srcbufsize - in.srcptr; }
+// Drops the pending pushed text (ends a block early).
+inline void dropsrc() { in.srcptr = srcbufsize; }
 
-// Saves the input state for a nested source (include file, text run) and restores it,
-// pending pushed text included, when it goes out of scope, normally or by an error.
+// Saves the input state for a nested source (include file, text run) and sets the
+// pending pushed text aside; restores all of it when it goes out of scope, normally or
+// by an error. Whatever the nested source left pending is dropped. The caller sets up
+// the new source (usefile or usetext) and, for a file, calls noteinput after both.
 class NestedSource {
 public:
     NestedSource();
@@ -49,10 +93,19 @@ public:
     NestedSource(const NestedSource&) = delete;
     NestedSource& operator=(const NestedSource&) = delete;
 
+    // Makes a file the input: infile and inname, textonly cleared.
+    void usefile(InStream* file, const std::string& name);
+    // Makes a text the input: pushed, textonly set.
+    void usetext(const char* text, std::size_t len);
+
 private:
-    // saved fields: infile, inname, ilineno, rawlines, textonly, srcptr, pending text
-    struct Saved;
-    Saved* saved_;
+    InStream* infile_;
+    std::string inname_;
+    int ilineno_;
+    int rawlines_;
+    bool textonly_;
+    std::size_t srcptr_;
+    std::string pending_;   // the pushed text that was pending
 };
 
 }  // namespace zam

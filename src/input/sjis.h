@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "command/settings.h"
 
@@ -63,7 +64,8 @@ const char* skipname(const char* s);
 const char* skipdigit(const char* s);
 const char* skipxdigit(const char* s);
 
-// Spans in bytes; a null set means " \f\n\r\t\v". Double-byte aware unless nk.
+// Spans in bytes; a null set means " \f\n\r\t\v". Double-byte aware unless nk; a NUL
+// ends a span. The spans from the end find characters by walking from the start.
 std::size_t jspn(const char* s, const char* set = nullptr);
 std::size_t jcspn(const char* s, const char* set = nullptr);
 std::size_t jrspn(const char* s, std::size_t len, const char* set = nullptr);
@@ -77,22 +79,34 @@ const char* lastchar(const char* s, std::size_t len);
 std::size_t copystr(char* dst, const char* src);
 std::size_t copyrange(char* dst, const char* begin, const char* end);
 std::size_t copybytes(char* dst, const char* src, std::size_t len);
+// New copies; an absent text gives an empty string.
+inline std::string dupstr(const char* s) { return s ? std::string(s) : std::string(); }
+inline std::string duprange(const char* begin, const char* end) { return std::string(begin, end); }
+inline std::string dupbytes(const char* s, std::size_t len) { return std::string(s, len); }
 
-// Half-width and full-width conversions.
+// Half-width and full-width conversions. The reverse ones (tohana, tohan, tohank)
+// look up only symbols, digits, Latin letters, kana and codes from 0xEA9F.
 Code tozen(Code c);
 Code tozena(Code c);
+// Joins a following voiced mark: used becomes 0xDE or 0xDF when next was taken, else 0.
 Code tozenk(Code c, Code next, Code& used);
 Code tohana(Code c);
 Code tohan(Code c);
+// Splits a voiced kana: mark becomes 0xDE or 0xDF to be written after the result, else 0.
 Code tohank(Code c, Code& mark);
+// Replaces the full-width form of a half-width character; returns the old one, or 0
+// (and changes nothing) when half or full is out of range.
 Code setzen(Code half, Code full);
 Code ank2w(Code c);
 Code w2ank(Code c);
 Code w2zen(Code c);
+// Writes one decimal digit in Roman notation (a symbol 0 means none); returns the
+// position after it. Nothing is terminated.
 char* romandigit(char* buf, char one, char five, char ten, int digit);
 // Resets both conversion tables to their built-in contents.
 void resetzentables();
-// Current full-width form of a half-width character (0x20..0x7E, 0xA1..0xDF).
+// Current full-width form of a half-width character (0x20..0x7E, 0xA1..0xDF); 0 for
+// any other code.
 Code zenof(Code half);
 
 }  // namespace zam
