@@ -1,4 +1,6 @@
-// The command-line executor: command lines cut into commands, and single commands.
+// The command-line executor: command lines read from the input with comments and
+// continuation lines, cut into commands, their prefixes, and single commands.
+// Owns ExecState `exec`.
 #pragma once
 
 #include <string>
@@ -7,12 +9,38 @@ namespace zam {
 
 struct ExecState {
     std::string curcmd;      // the command being executed, shown in messages
+    int blockdepth = 0;      // nested blocks open while a block is read line by line
 };
 extern ExecState exec;
 
-// Executes a command line: commands separated by blanks.
+// The flags the "-" prefix turns off, and the one "--" adds.
+inline constexpr const char* resetcmds =
+    "w- f- a- sj- aj- ac- ar- ab- ai- af- as- ss- al- h- ip- ii- il-";
+inline constexpr const char* reset2cmds = "r-";
+
+// Reads a command line from the input at the current position, joining the lines
+// that end with a continuation mark "\"; comments are cut off.
+std::string readcmdline();
+// End of the command text of one physical line: comments and the continuation mark
+// are excluded. `continued` is set for the second and later lines of a chain.
+const char* cmdend(const char* text, bool continued);
+// End of one command word: groups and delimited string parameters are taken whole.
+const char* wordend(const char* text);
+// Executes a command line: commands separated by blanks, each with its prefixes.
 void runcmdline(const char* text);
+// Handles the prefixes at the start of the rest of a line; returns where the next
+// ordinary command starts, or nullptr when the rest of the line has been consumed.
+const char* runprefixes(const char* text);
 // Executes exactly one command.
 void runcmd(const char* text);
+// Runs a command line from within a command (a setting's command text), keeping the
+// current command for later messages.
+void runnested(const std::string& text);
+// True when the text starts with one of the primary openers of expressions.
+bool isexprstart(const char* text);
+// Closing-brace test for blocks read line by line: true when the line closes the
+// outermost open block (end receives the position after the "}"); counts nested
+// blocks that open at the line end (position: the end of the line's command text).
+bool blockend(const char* text, const char* position, bool inside, const char** end);
 
 }  // namespace zam
