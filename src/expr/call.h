@@ -1,0 +1,35 @@
+// The call seam: a name followed by its arguments, from an expression or a
+// %-conversion, goes to one dispatcher. Macros, built-in functions and text variables
+// plug in there. Owns CallState `calls`.
+#pragma once
+
+#include <string_view>
+
+namespace zam {
+
+// A dispatcher: writes the call's text at out (lim is the last byte its NUL may take)
+// and returns its length; *end receives where the call's argument text ends; *num,
+// when asked for (calls from expressions), receives a numeric result (0 for none).
+using CallFn = int (*)(char* out, const char* lim, std::string_view name, const char* args,
+                       const char** end, double* num);
+
+// The dispatcher in force when nothing else is defined: every name is unknown.
+int unknowncall(char* out, const char* lim, std::string_view name, const char* args,
+                const char** end, double* num);
+
+struct CallState {
+    CallFn dispatch = unknowncall;  // consulted for every call that is evaluated
+};
+extern CallState calls;             // defined in call.cpp
+
+// Calls a name with the argument text at args (a primary opener for calls from
+// expressions; from %-conversions anything, which is then no argument). In skip mode
+// nothing is called: an argument primary is only scanned, and 0 is returned.
+int callname(char* out, const char* lim, std::string_view name, const char* args,
+             const char** end, double* num);
+
+// Argument n of the running macro for %n: 0 the whole argument text, 1..argc the
+// arguments, negative from the end; empty outside a macro or out of range.
+std::string_view macroarg(long n);
+
+}  // namespace zam

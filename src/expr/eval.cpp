@@ -1,0 +1,113 @@
+// The evaluation-buffer protocol and the entry points built on it, and the scans.
+#include "expr/eval.h"
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "expr/parser.h"
+#include "expr/value.h"
+#include "input/sjis.h"
+
+namespace zam {
+
+namespace {
+
+// Runs an evaluator into a fresh buffer of evalsize bytes and returns the text
+// (nothing is allocated in skip mode). The evaluators never write past the buffer:
+// a text that does not fit is already the fatal "Eval buffer over" there.
+template <class Evaluator>
+std::string inbuffer(Evaluator run, bool shrink = true) {
+    if (val.noeval) {
+        run(nullptr, nullptr);
+        return {};
+    }
+    auto cap = static_cast<std::size_t>(settings.evalsize > 0 ? settings.evalsize : 1);
+    std::string buf(cap, '\0');
+    auto n = static_cast<std::size_t>(run(buf.data(), buf.data() + cap - 1));
+    if (n >= cap) fatalmsg("Eval buffer over");
+    buf.resize(n);
+    if (shrink) buf.shrink_to_fit();
+    return buf;
+}
+
+// Holds skip mode and quiet mode for a scan; restores both afterwards.
+class ScanScope {
+public:
+    explicit ScanScope(bool quiet) : noeval_(val.noeval), nwflag_(settings.nwflag) {
+        val.noeval = 1;
+        if (quiet) settings.nwflag = 1;
+    }
+    ~ScanScope() {
+        val.noeval = noeval_;
+        settings.nwflag = nwflag_;
+    }
+    ScanScope(const ScanScope&) = delete;
+    ScanScope& operator=(const ScanScope&) = delete;
+
+private:
+    int noeval_;
+    int nwflag_;
+};
+
+}  // namespace
+
+std::string evalbuf(const char* text, const char** end, int mode) {
+    return inbuffer([&](char* out, const char* lim) { return exprto(out, lim, text, end, mode); });
+}
+
+double evalnum(const char* text, const char** end, int mode) {
+    inbuffer([&](char* out, const char* lim) { return exprto(out, lim, text, end, mode); },
+             false);
+    return val.valnum;
+}
+
+const char* evalscan(const char* text, int mode, int action) {
+    ScanScope scope(action != scanreport);
+    const char* start = skipsp(text);
+    parse.unclosed = 0;
+    const char* end;
+    exprto(nullptr, nullptr, start, &end, mode);
+    bool failed = end == start || (parse.unclosed && *skipsp(end) == '\0');
+    if (!failed) return end;
+    if (action == scanstay) return text;
+    if (action == scanstep) return *start != '\0' ? start + charlen(start) : start;
+    return end;
+}
+
+int evaltext(char* out, std::size_t cap, const char* text) {
+    return evalexpr(out, cap, text, nullptr, evalcomma);
+}
+
+std::string evaltextbuf(const char* text) {
+    return evalbuf(text, nullptr, evalcomma);
+}
+
+std::string expandbuf(const char* text, const char** end, bool braced) {
+    return inbuffer(
+        [&](char* out, const char* lim) { return expandto(out, lim, text, end, braced); });
+}
+
+std::string expandnbuf(const char* text, std::size_t len) {
+    return inbuffer([&](char* out, const char* lim) { return expandnto(out, lim, text, len); });
+}
+
+std::string pctbuf(const char* text, const char** end) {
+    const char* stop;
+    std::string s = inbuffer(
+        [&](char* out, const char* lim) { return pctto(out, lim, text, &stop); });
+    if (end) *end = stop;
+    return s;
+}
+
+std::string strparambuf(const char* text, const char** end, int stop) {
+    return inbuffer(
+        [&](char* out, const char* lim) { return strparamto(out, lim, text, end, stop); });
+}
+
+const char* skipstrparam(const char* text) {
+    ScanScope scope(true);
+    const char* end;
+    strparamto(nullptr, nullptr, text, &end, 0);
+    return end;
+}
+
+}  // namespace zam

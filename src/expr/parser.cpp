@@ -1,0 +1,781 @@
+// The expression evaluator: a recursive-descent parser over seventeen levels that
+// evaluates while it parses, or only scans in skip mode.
+#include "expr/parser.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "expr/call.h"
+#include "expr/eval.h"
+#include "expr/value.h"
+#include "expr/vars.h"
+#include "input/sjis.h"
+
+namespace zam {
+
+ParseState parse;
+
+void exprerror(const char* fmt, ...) {
+    if (settings.nwflag) return;
+    va_list ap, ap2;
+    va_start(ap, fmt);
+    va_copy(ap2, ap);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string msg(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    std::vsnprintf(msg.data(), msg.size() + 1, fmt, ap2);
+    va_end(ap2);
+    errmsg("%s", msg.c_str());
+}
+
+int putbytes(char* out, const char* lim, int at, const char* bytes, int n) {
+    if (val.noeval) return n;
+    needroom(out + at, lim, static_cast<std::size_t>(n));
+    std::memcpy(out + at, bytes, static_cast<std::size_t>(n));
+    return n;
+}
+
+int endtext(char* out, int n) {
+    if (val.noeval) return 0;
+    out[n] = '\0';
+    return n;
+}
+
+namespace {
+
+bool isletter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isdigitc(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isnamestart(unsigned char c) { return isletter(c) || c == '_' || c == '$'; }
+bool isidentstart(unsigned char c) { return isnamestart(c) || c >= 0x80; }
+bool issysnamechar(unsigned char c) { return isnamestart(c) || isdigitc(c); }
+
+const char* skipsysname(const char* p) {
+    while (issysnamechar(static_cast<unsigned char>(*p))) p++;
+    return p;
+}
+
+// The end of a name at p, a system variable (.name) or an identifier; p when none.
+const char* nameend(const char* p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (c == '.' && isnamestart(static_cast<unsigned char>(p[1]))) return skipsysname(p + 1);
+    if (isidentstart(c)) return skipname(p);
+    return p;
+}
+
+// Length of the text from `from` through the character at `at`, kept whole.
+int through(const char* from, const char* at) {
+    return static_cast<int>(at - from) + (*at ? charlen(at) : 0);
+}
+
+int span(const char* from, const char* to) { return static_cast<int>(to - from); }
+
+const char* ws(const char* p) { return skipsp(p); }
+
+// Holds skip mode on for a construct that is not evaluated; restores it afterwards.
+class SkipIf {
+public:
+    explicit SkipIf(bool skip) : saved_(val.noeval) { if (skip) val.noeval = 1; }
+    ~SkipIf() { val.noeval = saved_; }
+    SkipIf(const SkipIf&) = delete;
+    SkipIf& operator=(const SkipIf&) = delete;
+
+private:
+    int saved_;
+};
+
+// Counts one level of nesting; past maxexprdepth the expression is refused, even in
+// quiet mode, since the parser cannot go on below that point.
+class Nest {
+public:
+    Nest() {
+        if (++parse.depth > maxexprdepth) {
+            parse.depth--;
+            errmsg("Expression too deep: %.*s", span(parse.exprstart, parse.exprp),
+                   parse.exprstart);
+        }
+    }
+    ~Nest() { parse.depth--; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+};
+
+// Length of the assignment operator at p, 0 when none; *op receives '=' for the plain
+// one, the operator character for the compound ones, and L, R, P for <<=, >>=, **=.
+int assignop(const char* p, int* op) {
+    char c = p[0];
+    if (c == '=') {
+        *op = '=';
+        return p[1] != '=' ? 1 : 0;
+    }
+    if (c != '\0' && std::strchr("*%/+-&^|", c) && p[1] == '=') {
+        *op = c;
+        return 2;
+    }
+    if ((c == '<' || c == '>' || c == '*') && p[1] == c && p[2] == '=') {
+        *op = c == '<' ? 'L' : c == '>' ? 'R' : 'P';
+        return 3;
+    }
+    return 0;
+}
+
+// Shifts a 32-bit pattern; a negative count shifts the other way, counts go modulo 32,
+// and a right shift is logical.
+double shiftop(double a, double b, bool left) {
+    auto bits = static_cast<std::uint32_t>(toint32(a));
+    long long count = toint32(b);
+    if (count < 0) {
+        count = -count;
+        left = !left;
+    }
+    count %= 32;
+    bits = left ? bits << count : bits >> count;
+    return static_cast<std::int32_t>(bits);
+}
+
+double powerop(double a, double b) {
+    if (b == 0 || a == 1) return 1;
+    if (a == 0) return 0;
+    return std::pow(a, b);
+}
+
+// A op B for the arithmetic, shift and bitwise operators (divisors already checked).
+double binop(int op, double a, double b) {
+    switch (op) {
+    case '*': return a * b;
+    case '/': return a / b;
+    case '%': return std::fmod(a, b);
+    case '+': return addround(a, b);
+    case '-': return addround(a, -b);
+    case 'L': return shiftop(a, b, true);
+    case 'R': return shiftop(a, b, false);
+    case '&': return toint32(a) & toint32(b);
+    case '^': return toint32(a) ^ toint32(b);
+    case '|': return toint32(a) | toint32(b);
+    case 'P': return powerop(a, b);
+    default: return 0;
+    }
+}
+
+// The divisor of / or %: a zero one is reported with the text from start to here,
+// and taken as 1 in quiet mode.
+double divisor(double b, const char* start) {
+    if (b != 0) return b;
+    exprerror("Can't divide by 0: %.*s", span(start, parse.exprp), start);
+    return 1;
+}
+
+// The current value's text as a view.
+std::string_view valtext() {
+    return {val.valbuf, static_cast<std::size_t>(val.vallen)};
+}
+
+// Makes the current value the copy of a text; its number is the numeric reading.
+void settext(std::string_view text) {
+    needroom(val.valbuf, val.valend, text.size());
+    std::memcpy(val.valbuf, text.data(), text.size());
+    val.valbuf[text.size()] = '\0';
+    val.vallen = static_cast<int>(text.size());
+    val.valnum = neednum(0);
+}
+
+void comma();
+void assign();
+void cond();
+void primary();
+
+// Level 16: ++ and -- before or after a primary.
+// Applies ++ or -- to the name at [name, nameend); the message text runs from..to.
+void step(const char* name, const char* end, int delta, bool postfix, const char* from,
+          const char* to) {
+    if (end == name) {
+        exprerror("Illegal assignment: %.*s", span(from, to), from);
+        setnum(val.valnum);
+        return;
+    }
+    if (val.noeval) return;
+    double old = val.valnum;
+    setnumtext(old + delta);
+    writename({name, static_cast<std::size_t>(end - name)}, valtext());
+    if (postfix) setnum(old);
+}
+
+void incdec() {
+    const char* q = ws(parse.exprp);
+    if ((q[0] == '+' || q[0] == '-') && q[1] == q[0]) {
+        parse.exprp = ws(q + 2);
+        const char* prim = parse.exprp;
+        const char* end = nameend(prim);
+        primary();
+        step(prim, end, q[0] == '+' ? 1 : -1, false, q, parse.exprp);
+        return;
+    }
+    const char* end = nameend(q);
+    primary();
+    const char* op = ws(parse.exprp);
+    if ((op[0] == '+' || op[0] == '-') && op[1] == op[0]) {
+        parse.exprp = op + 2;
+        step(q, end, op[0] == '+' ? 1 : -1, true, q, parse.exprp);
+    }
+}
+
+// Level 15: ** (left-associative).
+void power() {
+    incdec();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (q[0] != '*' || q[1] != '*' || q[2] == '=') return;
+        parse.exprp = q + 2;
+        double a = val.valnum;
+        incdec();
+        setnum(powerop(a, val.valnum));
+    }
+}
+
+// Level 14: prefix ! ~ - +, nesting.
+void unary() {
+    Nest nest;
+    const char* q = ws(parse.exprp);
+    char c = q[0], next = q[1];
+    bool isop = (c == '!' && next != '=') || c == '~' ||
+                ((c == '-' || c == '+') && next != c && next != '=');
+    if (!isop) {
+        power();
+        return;
+    }
+    parse.exprp = q + 1;
+    unary();
+    double x = val.valnum;
+    switch (c) {
+    case '!': setnum(x == 0); break;
+    case '~': setnum(~toint32(x)); break;
+    case '-': setnum(-x); break;
+    default: setnum(x); break;
+    }
+}
+
+// Level 13: * / % (not before * or =).
+void mul() {
+    const char* start = ws(parse.exprp);
+    unary();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        char c = q[0];
+        if ((c != '*' && c != '/' && c != '%') || q[1] == '*' || q[1] == '=') return;
+        parse.exprp = q + 1;
+        double a = val.valnum;
+        unary();
+        if (val.noeval) continue;
+        double b = c == '*' ? val.valnum : divisor(val.valnum, start);
+        setnum(binop(c, a, b));
+    }
+}
+
+// Level 12: + - (not doubled, not before =).
+void add() {
+    mul();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        char c = q[0];
+        if ((c != '+' && c != '-') || q[1] == c || q[1] == '=') return;
+        parse.exprp = q + 1;
+        double a = val.valnum;
+        mul();
+        setnum(binop(c, a, val.valnum));
+    }
+}
+
+// Level 11: << >> (not before =).
+void shift() {
+    add();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        char c = q[0];
+        if ((c != '<' && c != '>') || q[1] != c || q[2] == '=') return;
+        parse.exprp = q + 2;
+        double a = val.valnum;
+        add();
+        setnum(shiftop(a, val.valnum, c == '<'));
+    }
+}
+
+// True when another operand follows directly: juxtaposition. + and - belong to the
+// additive level and to ++ and --.
+bool juxtaposes(const char* q) {
+    return *q != '\0' && *q != '+' && *q != '-' && startsexpr(q);
+}
+
+// Level 10: operands side by side are concatenated; the texts are written one after
+// the other in the buffer.
+void juxt() {
+    shift();
+    const char* q = ws(parse.exprp);
+    if (!juxtaposes(q)) return;
+    char* start = val.valbuf;
+    int total = 0;
+    do {
+        if (!val.noeval) {
+            needtext(val.valnum);
+            total += val.vallen;
+            val.valbuf += val.vallen;
+        }
+        shift();
+        if (parse.exprp <= q) break;  // nothing was consumed: leave it to the caller
+        q = ws(parse.exprp);
+    } while (juxtaposes(q));
+    if (val.noeval) return;
+    needtext(val.valnum);
+    total += val.vallen;
+    val.valbuf = start;
+    val.vallen = total;
+    val.valnum = neednum(0);
+}
+
+// == and != compare numbers and texts: the right text is written behind the left.
+void equality(bool equal) {
+    if (val.noeval) {
+        juxt();
+        return;
+    }
+    double a = val.valnum;
+    needtext(a);
+    char* left = val.valbuf;
+    int leftlen = val.vallen;
+    val.valbuf = left + leftlen + 1;
+    needroom(val.valbuf, val.valend, 0);
+    val.valbuf[0] = '\0';
+    val.vallen = 0;
+    juxt();
+    double b = val.valnum;
+    needtext(b);
+    bool same = addround(a, -b) == 0 && val.vallen == leftlen &&
+                std::memcmp(left, val.valbuf, static_cast<std::size_t>(leftlen)) == 0;
+    val.valbuf = left;
+    setnum(same == equal);
+}
+
+// Level 9: == != < <= > >=, one level, left-associative.
+void compare() {
+    juxt();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        int op = 0, len = 2;
+        if (q[0] == '=' && q[1] == '=') op = '=';
+        else if (q[0] == '!' && q[1] == '=') op = '!';
+        else if (q[0] == '<' && q[1] == '=') op = 'l';
+        else if (q[0] == '>' && q[1] == '=') op = 'g';
+        else if (q[0] == '<' && q[1] != '<') op = '<', len = 1;
+        else if (q[0] == '>' && q[1] != '>') op = '>', len = 1;
+        else return;
+        parse.exprp = q + len;
+        if (op == '=' || op == '!') {
+            equality(op == '=');
+            continue;
+        }
+        double a = val.valnum;
+        juxt();
+        double d = addround(a, -val.valnum);
+        setnum(op == '<' ? d < 0 : op == 'l' ? d <= 0 : op == '>' ? d > 0 : d >= 0);
+    }
+}
+
+// Levels 8, 7, 6: & ^ | on 32-bit integers.
+void bitand_() {
+    compare();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (q[0] != '&' || q[1] == '&' || q[1] == '=') return;
+        parse.exprp = q + 1;
+        double a = val.valnum;
+        compare();
+        setnum(binop('&', a, val.valnum));
+    }
+}
+
+void bitxor_() {
+    bitand_();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (q[0] != '^' || q[1] == '=') return;
+        parse.exprp = q + 1;
+        double a = val.valnum;
+        bitand_();
+        setnum(binop('^', a, val.valnum));
+    }
+}
+
+void bitor_() {
+    bitxor_();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (q[0] != '|' || q[1] == '|' || q[1] == '=') return;
+        parse.exprp = q + 1;
+        double a = val.valnum;
+        bitxor_();
+        setnum(binop('|', a, val.valnum));
+    }
+}
+
+// Levels 5 and 4: && and || yield an operand's value; operands after the deciding one
+// are only scanned.
+void andexpr() {
+    bitor_();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (q[0] != '&' || q[1] != '&') return;
+        parse.exprp = q + 2;
+        SkipIf skip(val.valnum == 0);
+        bitor_();
+    }
+}
+
+void orexpr() {
+    andexpr();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (q[0] != '|' || q[1] != '|') return;
+        parse.exprp = q + 2;
+        SkipIf skip(val.valnum != 0);
+        andexpr();
+    }
+}
+
+// Level 3: C ? comma-expression : conditional.
+void cond() {
+    Nest nest;
+    const char* start = ws(parse.exprp);
+    orexpr();
+    const char* q = ws(parse.exprp);
+    if (*q != '?') return;
+    parse.exprp = q + 1;
+    bool taken = val.valnum != 0;
+    {
+        SkipIf skip(!taken);
+        comma();
+    }
+    q = ws(parse.exprp);
+    if (*q == ':') {
+        parse.exprp = q + 1;
+    } else {
+        exprerror("Invalid expression: %.*s", through(start, q), start);
+        parse.exprp = q;
+    }
+    SkipIf skip(taken);
+    cond();
+}
+
+// The right side of an assignment to the name [name, end) with operator op.
+void assignto(const char* name, const char* end, int op) {
+    std::string_view nm(name, static_cast<std::size_t>(end - name));
+    if (op == '=') {
+        assign();
+        if (val.noeval) return;
+        needtext(val.valnum);
+        writename(nm, valtext());
+        return;
+    }
+    double a = 0;
+    if (!val.noeval) readname(nm, &a);
+    assign();
+    if (val.noeval) return;
+    double b = val.valnum;
+    if (op == '/' || op == '%') b = divisor(b, name);
+    setnumtext(binop(op, a, b));
+    writename(nm, valtext());
+}
+
+// Level 2: name = assignment, name op= assignment (right-associative), or a
+// conditional expression.
+void assign() {
+    Nest nest;
+    const char* start = ws(parse.exprp);
+    const char* end = nameend(start);
+    int op = 0;
+    if (end > start) {
+        const char* q = ws(end);
+        if (int len = assignop(q, &op)) {
+            parse.exprp = q + len;
+            assignto(start, end, op);
+            return;
+        }
+    }
+    parse.exprp = start;
+    cond();
+    const char* q = ws(parse.exprp);
+    if (int len = assignop(q, &op)) {
+        parse.exprp = q + len;
+        exprerror("Illegal assignment: %.*s", span(start, parse.exprp), start);
+        SkipIf skip(true);  // quiet mode: the right side is stepped over
+        assign();
+    }
+}
+
+// Level 1: assignment expressions separated by commas; the last one's value.
+void comma() {
+    assign();
+    for (;;) {
+        const char* q = ws(parse.exprp);
+        if (*q != ',') return;
+        parse.exprp = q + 1;
+        assign();
+    }
+}
+
+// ( ... ) or [ ... ]; quiet mode steps over the rest up to the next bracket.
+void group() {
+    const char* open = parse.exprp;
+    char close = *open == '(' ? ')' : ']';
+    parse.exprp = ws(open + 1);
+    if (*parse.exprp != ')' && *parse.exprp != ']') comma();
+    const char* q = ws(parse.exprp);
+    if (*q == close) {
+        parse.exprp = q + 1;
+        parse.unclosed = 0;
+        return;
+    }
+    exprerror("'%c' expected: %.*s", close, span(open, parse.exprp), open);
+    SkipIf skip(true);
+    for (;;) {
+        q = ws(parse.exprp);
+        if (*q == '\0') {
+            parse.exprp = q;
+            parse.unclosed = 1;
+            return;
+        }
+        if (*q == ')' || *q == ']') {
+            parse.exprp = q + 1;
+            parse.unclosed = 0;
+            return;
+        }
+        parse.exprp = q;
+        if (startsexpr(q)) comma();
+        if (parse.exprp <= q) parse.exprp = q + charlen(q);
+    }
+}
+
+// { ... }: a braced %-expansion.
+void brace() {
+    const char* end;
+    int n = expandto(val.valbuf, val.valend, parse.exprp + 1, &end, true);
+    parse.exprp = end;
+    if (val.noeval) return;
+    val.vallen = n;
+    val.valnum = neednum(0);
+}
+
+// "...": a string literal; literals written back to back are one text.
+void literal() {
+    const char* open = parse.exprp;
+    const char* p = open + 1;
+    int n = 0;
+    for (;;) {
+        const char* end;
+        n += strparamto(val.noeval ? nullptr : val.valbuf + n, val.valend, p, &end, '"');
+        if (*end != '"') {
+            parse.exprp = end;
+            parse.unclosed = 1;
+            exprerror("'\"' expected: %s", open);
+            break;
+        }
+        p = end + 1;
+        if (*p != '"') {
+            parse.exprp = p;
+            break;
+        }
+        p++;
+    }
+    if (val.noeval) return;
+    val.vallen = n;
+    val.valnum = neednum(0);
+}
+
+// '...': the bytes combined into one number, big-endian.
+void charconst() {
+    const char* open = parse.exprp;
+    const char* end;
+    int n = strparamto(val.noeval ? nullptr : val.valbuf, val.valend, open + 1, &end, '\'');
+    if (*end == '\'') {
+        parse.exprp = end + 1;
+    } else {
+        parse.exprp = end;
+        parse.unclosed = 1;
+        exprerror("\"'\" expected: %s", open);
+    }
+    if (val.noeval) return;
+    double x = 0;
+    for (int i = 0; i < n; i++) x = x * 256 + static_cast<unsigned char>(val.valbuf[i]);
+    setnum(x);
+}
+
+// `primary: the source text of one primary, unevaluated.
+void raw() {
+    const char* after = parse.exprp + 1;
+    const char* end = evalscan(after, 3, 2);
+    if (end == after) {
+        parse.exprp = after;
+        parse.unclosed = 0;
+        return;
+    }
+    const char* from = ws(after);
+    parse.exprp = end;
+    if (val.noeval) return;
+    settext({from, static_cast<std::size_t>(end - from)});
+}
+
+// .name: a system variable; a period before anything else is the empty value.
+void sysvarref() {
+    const char* p = parse.exprp;
+    if (!isnamestart(static_cast<unsigned char>(p[1]))) {
+        parse.exprp = p + 1;
+        return;
+    }
+    const char* end = skipsysname(p + 1);
+    parse.exprp = end;
+    if (val.noeval) return;
+    double x = 0;
+    readname({p, static_cast<std::size_t>(end - p)}, &x);
+    setnum(x);
+}
+
+// A number literal, or a character that cannot start a primary.
+void number() {
+    const char* p = parse.exprp;
+    const char* end;
+    double x = strnum(p, &end);
+    if (end == p) {
+        if (*p != '.' && !isdigitc(static_cast<unsigned char>(*p)))
+            exprerror("Invalid expression: %.*s", through(parse.exprstart, p), parse.exprstart);
+        setnum(0);
+        return;
+    }
+    auto next = static_cast<unsigned char>(*end);
+    if (next == '.' || isletter(next) || isdigitc(next)) {
+        end++;
+        while (isletter(static_cast<unsigned char>(*end)) ||
+               isdigitc(static_cast<unsigned char>(*end)))
+            end++;
+        parse.exprp = end;
+        exprerror("Illegal number: %.*s", span(p, end), p);
+        setnum(0);
+        return;
+    }
+    parse.exprp = end;
+    setnum(x);
+}
+
+// An identifier: a call when a primary opener follows directly, else a variable.
+void name() {
+    const char* p = parse.exprp;
+    const char* end = skipname(p);
+    std::string_view nm(p, static_cast<std::size_t>(end - p));
+    if (isopener(*end)) {
+        double num = 0;
+        const char* after = end;
+        int n = callname(val.noeval ? nullptr : val.valbuf, val.valend, nm, end, &after, &num);
+        parse.exprp = after;
+        if (val.noeval) return;
+        val.vallen = n;
+        val.valnum = num != 0 ? num : neednum(0);
+        return;
+    }
+    parse.exprp = end;
+    if (val.noeval) return;
+    settext(readname(nm, nullptr));
+}
+
+// Level 17: a primary, after any number of @.
+void primary() {
+    Nest nest;
+    parse.unclosed = 0;
+    const char* p = ws(parse.exprp);
+    while (*p == '@') p = ws(p + 1);
+    parse.exprp = p;
+    if (!val.noeval) {
+        val.valbuf[0] = '\0';
+        val.vallen = 0;
+        val.valnum = 0;
+    }
+    auto c = static_cast<unsigned char>(*p);
+    if (c == '(' || c == '[') group();
+    else if (c == '{') brace();
+    else if (c == '"') literal();
+    else if (c == '\'') charconst();
+    else if (c == '`') raw();
+    else if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) sysvarref();
+    else if (c < 0x80 && !isnamestart(c)) number();
+    else name();
+}
+
+// Saves what one evaluation changes and restores it on any exit; the result's number
+// stays in valnum.
+class ExprScope {
+public:
+    ExprScope()
+        : exprp_(parse.exprp), exprstart_(parse.exprstart), valbuf_(val.valbuf),
+          valend_(val.valend), vallen_(val.vallen), noeval_(val.noeval) {}
+    ~ExprScope() {
+        parse.exprp = exprp_;
+        parse.exprstart = exprstart_;
+        val.valbuf = valbuf_;
+        val.valend = valend_;
+        val.vallen = vallen_;
+        val.noeval = noeval_;
+    }
+    ExprScope(const ExprScope&) = delete;
+    ExprScope& operator=(const ExprScope&) = delete;
+
+private:
+    const char* exprp_;
+    const char* exprstart_;
+    char* valbuf_;
+    const char* valend_;
+    int vallen_;
+    int noeval_;
+};
+
+}  // namespace
+
+bool startsexpr(const char* p) {
+    auto c = static_cast<unsigned char>(*p);
+    if (c >= 0x80 || isnamestart(c) || isdigitc(c) || isopener(static_cast<char>(c)))
+        return true;
+    return (c == '-' || c == '!' || c == '~' || c == '+' || c == '.') && p[1] != '=';
+}
+
+int exprto(char* out, const char* lim, const char* text, const char** end, int mode) {
+    ExprScope saved;
+    const char* p = ws(text);
+    parse.exprp = parse.exprstart = p;
+    val.valbuf = out;
+    val.valend = lim;
+    val.vallen = 0;
+    val.valnum = 0;
+    if (!val.noeval) out[0] = '\0';
+    if (startsexpr(p)) {
+        if (mode == 0) comma();
+        else if (mode == 1) assign();
+        else primary();
+    }
+    int n = needtext(val.valnum);
+    if (end) {
+        *end = backsp(text, parse.exprp);
+    } else {
+        const char* q = ws(parse.exprp);
+        if (*q != '\0' && *q != ';')
+            exprerror("Invalid expression: %.*s", through(parse.exprstart, q), parse.exprstart);
+    }
+    return n;
+}
+
+int evalexpr(char* out, std::size_t cap, const char* text, const char** end, int mode) {
+    if (val.noeval) return exprto(nullptr, nullptr, text, end, mode);
+    if (cap == 0) fatalmsg("Eval buffer over");
+    return exprto(out, out + cap - 1, text, end, mode);
+}
+
+}  // namespace zam

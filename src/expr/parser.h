@@ -1,0 +1,57 @@
+// Internals shared by the expression evaluator, string parameters, %-conversions and
+// the call dispatch: the parser state, character classes and bounded writers.
+// Owns ParseState `parse`.
+#pragma once
+
+#include <cstddef>
+
+namespace zam {
+
+struct ParseState {
+    const char* exprp = nullptr;      // current parse position
+    const char* exprstart = nullptr;  // start of the current evaluation, for messages
+    int unclosed = 0;                 // a primary ran to the end without its closing quote
+                                      // or bracket; read by the scans
+    int depth = 0;                    // nesting of parse levels, bounded by maxexprdepth
+};
+extern ParseState parse;              // defined in parser.cpp
+
+// Nesting of brackets, unary operators, assignments and conditionals that one
+// evaluation (and those it starts) may reach before it is refused.
+inline constexpr int maxexprdepth = 1000;
+
+// The seven characters that open a special primary: ( { " ' @ ` [.
+inline bool isopener(char c) {
+    switch (c) {
+    case '(': case '{': case '"': case '\'': case '@': case '`': case '[': return true;
+    default: return false;
+    }
+}
+// True when the text at p can start an expression.
+bool startsexpr(const char* p);
+
+// Reports an expression error unless quiet mode (nw) is on; then it returns.
+void exprerror(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// Evaluates the expression at text into out, whose last usable byte (for the NUL) is
+// lim; in skip mode out and lim may be null. Returns the text length; see evalexpr.
+int exprto(char* out, const char* lim, const char* text, const char** end, int mode);
+
+// Decodes the escape after a backslash (p points past it) into out, advancing p;
+// returns the bytes written. Nothing is written (or terminated) in skip mode.
+int escape(char* out, const char* lim, const char*& p);
+// The string-parameter copy into a bounded output; see strparam.
+int strparamto(char* out, const char* lim, const char* text, const char** end, int stop);
+
+// %-conversions into a bounded output; see expandbuf, expandnbuf and pctbuf.
+int expandto(char* out, const char* lim, const char* text, const char** end, bool braced);
+int expandnto(char* out, const char* lim, const char* text, std::size_t len);
+int pctto(char* out, const char* lim, const char* text, const char** end);
+
+// Writes n bytes at out + at unless in skip mode, after checking the room for them and
+// a NUL; returns n.
+int putbytes(char* out, const char* lim, int at, const char* bytes, int n);
+// Terminates the text of length n at out unless in skip mode; returns n, or 0 in skip mode.
+int endtext(char* out, int n);
+
+}  // namespace zam

@@ -1,0 +1,152 @@
+// %-conversions: expansion of texts with %-conversions and braces, and the single
+// conversion. Format specifications with a type (%:spec) are not handled here yet.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "driver/diag.h"
+#include "expr/call.h"
+#include "expr/eval.h"
+#include "expr/parser.h"
+#include "expr/value.h"
+#include "input/sjis.h"
+
+namespace zam {
+
+namespace {
+
+bool issymchar(char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' ||
+           c == '$';
+}
+
+char* at(char* out, int n) { return val.noeval ? nullptr : out + n; }
+
+// The value of an environment variable, its name (at most 127 bytes) in upper case.
+int envtext(char* out, const char* lim, const char* name, std::size_t len) {
+    if (val.noeval) return 0;
+    std::string key(name, len < 127 ? len : 127);
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char* value = std::getenv(key.c_str());
+    int n = value ? static_cast<int>(std::strlen(value)) : 0;
+    putbytes(out, lim, 0, value ? value : "", n);
+    return endtext(out, n);
+}
+
+// Pads the text of length n at out to the width of a spec of an optional '-' and
+// digits: on the left (with '0' when the first digit is 0), or on the right with '-'.
+int padwidth(char* out, const char* lim, bool left, const char* digits, int n) {
+    if (val.noeval) return 0;
+    bool zero = *digits == '0';
+    long width = std::strtol(digits, nullptr, 10);
+    if (width <= n) return n;
+    needroom(out, lim, static_cast<std::size_t>(width));
+    int pad = static_cast<int>(width) - n;
+    if (left) {
+        std::memset(out + n, ' ', static_cast<std::size_t>(pad));
+    } else {
+        std::memmove(out + pad, out, static_cast<std::size_t>(n));
+        std::memset(out, zero ? '0' : ' ', static_cast<std::size_t>(pad));
+    }
+    return endtext(out, static_cast<int>(width));
+}
+
+// %name, %n, %-n, %NAME%, %5name, %-5name.
+int nameconv(char* out, const char* lim, const char* p, const char** end) {
+    bool minus = *p == '-';
+    const char* q = p + (minus ? 1 : 0);
+    const char* digitsend = skipdigit(q);
+    const char* nameend = skipsym(q);
+    bool width = minus || digitsend > q;
+    if (!width && *nameend == '%') {
+        *end = nameend + 1;
+        return envtext(out, lim, q, static_cast<std::size_t>(nameend - q));
+    }
+    if (nameend == digitsend) {
+        *end = nameend;
+        long index = 0;
+        for (const char* d = q; d < digitsend && index < 100000; d++) index = index * 10 + (*d - '0');
+        std::string_view arg = macroarg(minus ? -index : index);
+        putbytes(out, lim, 0, arg.data(), static_cast<int>(arg.size()));
+        return endtext(out, static_cast<int>(arg.size()));
+    }
+    std::string_view name(digitsend, static_cast<std::size_t>(nameend - digitsend));
+    int n = callname(out, lim, name, nameend, end, nullptr);
+    return width ? padwidth(out, lim, minus, q, n) : n;
+}
+
+}  // namespace
+
+int pctto(char* out, const char* lim, const char* text, const char** end) {
+    char c = *text;
+    if (isopener(c)) return exprto(out, lim, text, end, 3);
+    if (issymchar(c) || (c == '-' && issymchar(text[1]))) return nameconv(out, lim, text, end);
+    const char* literal = "%";
+    *end = text + 1;
+    if (c == '<') literal = "{";
+    else if (c == '>') literal = "}";
+    else if (c == '\\') {
+        const char* p = text + 1;
+        int n = escape(out, lim, p);
+        *end = p;
+        return endtext(out, n);
+    } else if (c != '%') {
+        *end = text;  // the percent sign stands for itself; the character is left
+    }
+    putbytes(out, lim, 0, literal, 1);
+    return endtext(out, 1);
+}
+
+int expandto(char* out, const char* lim, const char* text, const char** end, bool braced) {
+    const char* p = text;
+    int n = 0;
+    int depth = 1;
+    for (;;) {
+        char c = *p;
+        if (c == '\0') {
+            if (braced) {
+                parse.unclosed = 1;
+                exprerror("'}' expected: {%s", text);
+            }
+            break;
+        }
+        if (c == '%') {
+            n += pctto(at(out, n), lim, p + 1, &p);
+            continue;
+        }
+        if (braced && c == '{') depth++;
+        if (braced && c == '}' && --depth == 0) {
+            p++;
+            break;
+        }
+        int k = charlen(p);
+        n += putbytes(out, lim, n, p, k);
+        p += k;
+    }
+    if (end) *end = p;
+    return endtext(out, n);
+}
+
+int expandnto(char* out, const char* lim, const char* text, std::size_t len) {
+    const char* p = text;
+    const char* stop = text + len;
+    int n = 0;
+    while (p < stop && *p != '\0') {
+        if (*p == '%') {
+            const char* e;
+            int k = pctto(at(out, n), lim, p + 1, &e);
+            if (e > stop) break;  // the conversion ran past the length: dropped
+            n += k;
+            p = e;
+            continue;
+        }
+        int k = charlen(p);
+        if (k > stop - p) k = static_cast<int>(stop - p);
+        n += putbytes(out, lim, n, p, k);
+        p += k;
+    }
+    return endtext(out, n);
+}
+
+}  // namespace zam

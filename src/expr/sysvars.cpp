@@ -1,0 +1,71 @@
+// The system-variable table and its lookup.
+#include "expr/sysvars.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "command/settings.h"
+#include "driver/diag.h"
+#include "format/formatloop.h"
+#include "format/linebuf.h"
+#include "input/reader.h"
+#include "output/pagestate.h"
+
+namespace zam {
+
+SysvarHold sysvarhold;
+
+namespace {
+
+constexpr SysType S = SysType::Signed;
+constexpr SysType U = SysType::Unsigned;
+
+// Sorted by name. The row pointing into sysvarhold (argc) is to be moved to the macro
+// calls when they exist.
+constexpr SysVar sysvars[] = {
+    {"aindent", S, &line.aindent},
+    {"apageno", S, &page.apageno},
+    {"argc", S, &sysvarhold.argc},
+    {"bindent", S, &line.bindent},
+    {"cmddot", S, &loop.cmddot},
+    {"curc", U, &loop.curc},
+    {"error", S, &diag.error},
+    {"findent", S, &line.findent},
+    {"ilineno", U, &in.ilineno},
+    {"indent", S, &settings.indent},
+    {"indsetflag", S, &line.indsetflag},
+    {"linebreak", S, &line.linebreak},
+    {"lineno", U, &page.lineno},
+    {"linespaced", S, &page.linespaced},
+    {"mcmddot", S, &loop.mcmddot},
+    {"pagelines", S, &settings.pagelines},
+    {"pageno", S, &page.pageno},
+    {"ppflag", S, &page.ppflag},
+    {"prevc", U, &loop.prevc},
+    {"pwidth", S, &page.pwidth},
+    {"sol2flag", S, &loop.sol2flag},
+    {"solflag", S, &loop.solflag},
+    {"spacelines", S, &page.spacelines},
+    {"vexpflag", S, &loop.vexpflag},
+    {"wexpflag", S, &loop.wexpflag},
+    {"width", S, &settings.width},
+    {"xpos", S, &line.xpos},
+};
+static_assert(std::size(sysvars) == 27);
+static_assert(std::ranges::adjacent_find(sysvars, std::ranges::greater_equal{},
+                                         &SysVar::name) == std::end(sysvars),
+              "system variables must be sorted by name and unique");
+
+}  // namespace
+
+const SysVar* findsysvar(std::string_view name) {
+    auto it = std::ranges::lower_bound(sysvars, name, {}, &SysVar::name);
+    return it != std::end(sysvars) && it->name == name ? it : nullptr;
+}
+
+double sysvalue(const SysVar& v) {
+    if (v.type == SysType::Unsigned) return static_cast<unsigned>(*v.field);
+    return *v.field;
+}
+
+}  // namespace zam
