@@ -12,7 +12,7 @@
 
 namespace zam {
 
-WriterState out;
+WriterState writer;
 CodeLists codes;
 
 namespace {
@@ -24,10 +24,10 @@ inline bool halfcode(Code c) { return c >= 0x8540 && c <= 0x869E; }
 // Counts n bytes against wl; the byte that passes the limit goes on a new line.
 void count(int n) {
     if (!settings.wlflag) return;
-    out.outcount += n;
-    if (out.outcount > settings.wlbytes) {
+    writer.outcount += n;
+    if (writer.outcount > settings.wlbytes) {
         outnl();
-        out.wlforced = true;
+        writer.wlforced = true;
     }
 }
 
@@ -53,7 +53,7 @@ Code sjis2jis(Code c) {
 void kanjiout() {
     if (!codes.K.empty()) countlist(codes.K);
     else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
-    out.inkanji = false;
+    writer.inkanji = false;
 }
 
 // A double-byte character under shift handling: half-width codes, kanji-in, JIS.
@@ -61,60 +61,60 @@ void shiftpair(Code code) {
     if (!codes.j.empty()) {
         if (halfcode(code)) {
             if (!settings.pnflag) code = w2zen(code);
-            if (!out.inhalf) {
-                if (!codes.k.empty() && !out.inkanji) countlist(codes.k);
+            if (!writer.inhalf) {
+                if (!codes.k.empty() && !writer.inkanji) countlist(codes.k);
                 countlist(codes.j);
-                out.inhalf = out.inkanji = true;
+                writer.inhalf = writer.inkanji = true;
             }
-        } else if (out.inhalf) {
+        } else if (writer.inhalf) {
             outcodelist(codes.J);
-            out.inhalf = false;
+            writer.inhalf = false;
         }
     }
     if (!codes.k.empty() && !settings.pnflag) {
         if (settings.pjflag && halfcode(code)) code = w2ank(code);
         if (code > 0xFF) code = sjis2jis(code);
     }
-    if (!out.inkanji) {
+    if (!writer.inkanji) {
         if (!codes.k.empty()) countlist(codes.k);
         else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
-        out.inkanji = true;
+        writer.inkanji = true;
     }
     count(2);
     put(static_cast<unsigned char>(code >> 8));
     put(static_cast<unsigned char>(code));
-    out.heldlead = -1;
+    writer.heldlead = -1;
 }
 
 // The shift path of outbyte: taken when wk is on or kanji-in codes exist.
 void shiftbyte(unsigned char c) {
-    if (out.heldlead >= 0 && istrailbyte(c)) {
-        shiftpair(static_cast<Code>(out.heldlead) << 8 | c);
+    if (writer.heldlead >= 0 && istrailbyte(c)) {
+        shiftpair(static_cast<Code>(writer.heldlead) << 8 | c);
         return;
     }
-    if (out.heldlead < 0 && isleadbyte(c)) {
-        out.heldlead = c;
+    if (writer.heldlead < 0 && isleadbyte(c)) {
+        writer.heldlead = c;
         return;
     }
-    if (out.inkanji) kanjiout();
-    if (out.inhalf) {
+    if (writer.inkanji) kanjiout();
+    if (writer.inhalf) {
         countlist(codes.J);
-        out.inhalf = false;
+        writer.inhalf = false;
     }
-    if (out.heldlead >= 0) {
+    if (writer.heldlead >= 0) {
         count(1);
-        put(static_cast<unsigned char>(out.heldlead));
+        put(static_cast<unsigned char>(writer.heldlead));
     }
-    if (c == 10) out.outcount = 0;
+    if (c == 10) writer.outcount = 0;
     else count(1);
     put(c);
-    out.heldlead = -1;
+    writer.heldlead = -1;
 }
 
 }  // namespace
 
 void outbyte(unsigned char c) {
-    out.wlforced = false;
+    writer.wlforced = false;
     if (diag.progtick == 0) {
         if (!drv.alldone) progress(false);
         diag.progtick = 2047;
@@ -143,21 +143,21 @@ void outrepeat(Code c, int n) {
 }
 
 void outnl() {
-    if (out.inkanji) {
+    if (writer.inkanji) {
         outcodelist(codes.K);
-        out.inkanji = false;
+        writer.inkanji = false;
     }
-    if (out.inhalf) {
+    if (writer.inhalf) {
         outcodelist(codes.J);
-        out.inhalf = false;
+        writer.inhalf = false;
     }
-    if (out.heldlead >= 0) {
-        put(static_cast<unsigned char>(out.heldlead));
-        out.heldlead = -1;
+    if (writer.heldlead >= 0) {
+        put(static_cast<unsigned char>(writer.heldlead));
+        writer.heldlead = -1;
     }
-    out.outcount = 0;
-    if (out.wlforced) {
-        out.wlforced = false;
+    writer.outcount = 0;
+    if (writer.wlforced) {
+        writer.wlforced = false;
         return;
     }
     if (!codes.L.empty()) {

@@ -1,6 +1,6 @@
 // The output writer: finished lines to bytes on the output stream, with line-start
 // codes, left offset, leading-blank compression, kanji shifts, the wl byte limit and
-// line ends. Owns WriterState `out` and the code lists `codes`.
+// line ends. Owns WriterState `writer` and the code lists `codes`.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,7 @@ struct WriterState {
     int outcount = 0;       // bytes on this output line counted against wl [bytes]
     bool wlforced = false;  // the last line end was forced by wl; nothing written since
 };
-extern WriterState out;     // defined in writer.cpp
+extern WriterState writer;    // defined in writer.cpp
 
 // Writes the current line of the line buffer, ends it and empties the buffer.
 void outline();
