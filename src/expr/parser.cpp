@@ -35,7 +35,7 @@ void exprerror(const char* fmt, ...) {
 }
 
 int putbytes(char* out, const char* lim, int at, const char* bytes, int n) {
-    if (val.noeval) return n;
+    if (val.noeval || n == 0) return n;
     needroom(out + at, lim, static_cast<std::size_t>(n));
     std::memcpy(out + at, bytes, static_cast<std::size_t>(n));
     return n;
@@ -178,7 +178,7 @@ std::string_view valtext() {
 // Makes the current value the copy of a text; its number is the numeric reading.
 void settext(std::string_view text) {
     needroom(val.valbuf, val.valend, text.size());
-    std::memcpy(val.valbuf, text.data(), text.size());
+    if (!text.empty()) std::memcpy(val.valbuf, text.data(), text.size());
     val.valbuf[text.size()] = '\0';
     val.vallen = static_cast<int>(text.size());
     val.valnum = neednum(0);
@@ -241,9 +241,9 @@ void power() {
 void unary() {
     Nest nest;
     const char* q = ws(parse.exprp);
-    char c = q[0], next = q[1];
-    bool isop = (c == '!' && next != '=') || c == '~' ||
-                ((c == '-' || c == '+') && next != c && next != '=');
+    char c = q[0];
+    bool isop = (c == '!' && q[1] != '=') || c == '~' ||
+                ((c == '-' || c == '+') && q[1] != c && q[1] != '=');
     if (!isop) {
         power();
         return;
