@@ -94,10 +94,13 @@ void runoption(const char* arg) {
     drv.cmdecho = false;
 }
 
-// One formatting run over the current input, then its final progress line.
+// One formatting run over the current input, then its final progress line. The output
+// is flushed while the run is still in progress, so a failed write is reported as a
+// fatal error of this input.
 void runone() {
     drv.inrun = true;
     runinput();
+    drv.outfile->flush();
     progress(true);
 }
 
