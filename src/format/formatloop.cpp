@@ -107,7 +107,7 @@ void onchar(Code c) {
     if (line.osolflag) bodystart();
     // The kinsoku rules put sjspace and ssspace (after a half-width blank) and the
     // Japanese/Western spacing test of as here; alignment its gap-point test.
-    loop.alignwas = settings.aflag || settings.abflag;
+    loop.alignwas = (settings.aflag | settings.abflag) != 0;
     laddc(c);
     if (!line.leadflag) return;
     // Bullets: the leading part goes on over ki characters after a blank or a bullet.
@@ -136,6 +136,10 @@ void onlinefeed() {
 }
 
 void dispatch(Code c) {
+    if (c > 0x20 && c < 0x8140) {   // most characters: straight to the text
+        onchar(c);
+        return;
+    }
     switch (c) {
     case 9:
         ontab();
@@ -230,6 +234,17 @@ void formatloop() {
     for (;;) {
         Code c = readc();
         loop.curc = static_cast<int>(c);
+        if (c > 0x20 && c < 0x8140 && !line.osolflag && !line.leadflag && !settings.rflag &&
+            !loop.bypassreq) [[likely]] {
+            // Running text: what onchar does for a character after the line's body began
+            // and past its leading part.
+            loop.solflag = loop.sol2flag = 0;
+            loop.alignwas = (settings.aflag | settings.abflag) != 0;
+            laddc(c);
+            loop.pprevc = loop.prevc;
+            loop.prevc = static_cast<int>(c);
+            continue;
+        }
         if (c == endofinput) return;
         if (settings.rflag) {
             // The replacement stage offers the character to the rules here (rplinput);

@@ -106,16 +106,10 @@ void lputc(Code c) {
     }
 }
 
-void laddc(Code c) {
-    if (settings.pjflag && c < 0x100 && !settings.pnflag) c = ank2w(c);
-    int s = line.xpos;
-    int pos = line.colpos[s];
-    if (line.setup) {
-        // Prefix and indentation that reach width - 2 are dropped by startline anyway.
-        if (s + 2 > settings.width || s > maxcols - maxcell) return;
-    } else if (s > maxcols - maxcell || pos > linebytemax - 2) {
-        linefull();
-    }
+namespace {
+
+// Stores the cell of c at column s (byte pos) and returns the new line end [cols].
+inline int putcell(Code c, int s, int pos) {
     int w = 1;
     if (c < 0x100) {
         if (line.kanjimode) {
@@ -139,26 +133,58 @@ void laddc(Code c) {
     // Enlargement decorations (kinds w, q, h) widen or narrow the cell here.
     line.xpos = s + w;
     line.colpos[s + w] = pos;
-    if (line.setup) return;
-    if (settings.wlflag) {
-        line.byteroom = settings.wlbytes - pos - line.shiftcount * line.shiftcost;
-        if (line.byteroom < 0) {
-            foldline(s);
-            fold.hangflag = false;
-            return;
-        }
+    return s + w;
+}
+
+// The character that starts at column s passed the margin.
+void overmargin(int s) {
+    // The hanging-punctuation test of the kinsoku rules goes here.
+    foldline(s);
+    fold.hangflag = false;
+}
+
+// Prefix and indentation that reach width - 2 are dropped by startline anyway, so
+// while they are put they are neither folded nor stored past that column.
+void setupcell(Code c) {
+    int s = line.xpos;
+    int pos = line.colpos[s];
+    if (s + 2 <= settings.width && s <= maxcols - maxcell && pos <= linebytemax - 2) {
+        putcell(c, s, pos);
     }
-    if (settings.wflag) {
-        if (line.xpos <= settings.width) {
-            fold.hangflag = false;
-            return;
-        }
-        // The hanging-punctuation test of the kinsoku rules goes here.
+}
+
+// With wl: the character that leaves no byte room is folded to the next line.
+void bytelimit(int s, int xpos) {
+    line.byteroom = settings.wlbytes - line.colpos[xpos] - line.shiftcount * line.shiftcost;
+    if (line.byteroom < 0) {
         foldline(s);
         fold.hangflag = false;
-        return;
+    } else if (settings.wflag) {
+        if (xpos <= settings.width) fold.hangflag = false;
+        else overmargin(s);
+    } else if (xpos > flushcol) {
+        flushline();
     }
-    if (line.xpos > flushcol) flushline();
+}
+
+}  // namespace
+
+// The common path (a half-width letter, w on, no wl, no pj) is kept short: it runs
+// for nearly every byte of the input.
+void laddc(Code c) {
+    if (settings.pjflag && c < 0x100 && !settings.pnflag) c = ank2w(c);
+    if (line.setup) return setupcell(c);
+    int s = line.xpos;
+    int pos = line.colpos[s];
+    if (s > maxcols - maxcell || pos > linebytemax - 2) linefull();
+    int xpos = putcell(c, s, pos);
+    if (settings.wlflag) return bytelimit(s, xpos);
+    if (settings.wflag) {
+        if (xpos <= settings.width) fold.hangflag = false;
+        else overmargin(s);
+    } else if (xpos > flushcol) {
+        flushline();
+    }
 }
 
 void lrepeat(Code c, int n) {

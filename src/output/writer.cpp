@@ -2,6 +2,8 @@
 // wl byte limit, raw printer codes, header, footer and write-built-in text.
 #include "output/writer.h"
 
+#include <algorithm>
+
 #include "command/settings.h"
 #include "driver/diag.h"
 #include "driver/driver.h"
@@ -111,17 +113,25 @@ void shiftbyte(unsigned char c) {
     writer.heldlead = -1;
 }
 
-}  // namespace
+// True when bytes go out as they are: no kanji shifts to handle, no wl to count.
+inline bool plainpath() { return settings.nkflag || (!settings.wkflag && codes.k.empty()); }
 
-void outbyte(unsigned char c) {
-    writer.wlforced = false;
+// Counts an output byte toward the next progress refresh (every 2,048 bytes).
+inline void tick() {
     if (diag.progtick == 0) {
         if (!drv.alldone) progress(false);
         diag.progtick = 2047;
     } else {
         --diag.progtick;
     }
-    if (settings.nkflag || (!settings.wkflag && codes.k.empty())) {
+}
+
+}  // namespace
+
+void outbyte(unsigned char c) {
+    writer.wlforced = false;
+    tick();
+    if (plainpath()) {
         count(1);
         put(c);
         return;
@@ -129,8 +139,27 @@ void outbyte(unsigned char c) {
     shiftbyte(c);
 }
 
+// Without shifts and wl the bytes go out in runs between progress refreshes.
 void outn(const char* s, std::size_t n) {
-    for (std::size_t k = 0; k < n; ++k) outbyte(static_cast<unsigned char>(s[k]));
+    if (n == 0) return;
+    if (settings.wlflag || !plainpath()) {
+        for (std::size_t k = 0; k < n; ++k) outbyte(static_cast<unsigned char>(s[k]));
+        return;
+    }
+    writer.wlforced = false;
+    while (n > 0) {
+        if (diag.progtick == 0) {
+            tick();
+            put(static_cast<unsigned char>(*s++));
+            --n;
+            continue;
+        }
+        std::size_t run = std::min(n, static_cast<std::size_t>(diag.progtick));
+        drv.outfile->write(s, run);
+        diag.progtick -= static_cast<int>(run);
+        s += run;
+        n -= run;
+    }
 }
 
 void outchar(Code c) {
