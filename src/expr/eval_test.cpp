@@ -12,6 +12,21 @@
 namespace zam {
 namespace {
 
+// The fatal error ends the program: it is checked in a child process, so that the exit
+// status that finish keeps does not reach the other tests.
+void expectover(const std::string& text) {
+    EXPECT_EXIT(
+        {
+            try {
+                evalbuf(text.c_str());
+            } catch (const ExitRequest& e) {
+                std::_Exit(e.status);
+            }
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(3), "Eval buffer over \\*\\*\\* !!");
+}
+
 TEST_F(ExprTest, ResultsUpToTheBufferSizeFit) {
     std::string fits = "\"" + std::string(1023, 'a') + "\"";
     Outcome o = eval(fits);
@@ -19,9 +34,7 @@ TEST_F(ExprTest, ResultsUpToTheBufferSizeFit) {
     EXPECT_EQ(o.text.size(), 1023u);
 
     std::string over = "\"" + std::string(1024, 'a') + "\"";
-    o = eval(over);
-    EXPECT_TRUE(o.fatal);
-    EXPECT_EQ(o.error, "Eval buffer over");
+    expectover(over);
 
     settings.evalsize = 2048;
     o = eval(over);
@@ -41,15 +54,15 @@ TEST_F(ExprTest, EveryWriterStopsAtTheBufferEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expr);
-        Outcome o = eval(c.expr);
-        EXPECT_EQ(o.fatal, !c.fits);
-        if (!c.fits) {
-            EXPECT_EQ(o.error, "Eval buffer over");
+        if (c.fits) {
+            EXPECT_FALSE(eval(c.expr).fatal);
+        } else {
+            expectover(c.expr);
         }
     }
     settings.evalsize = 1;
     EXPECT_EQ(eval("\"\"").text, "");
-    EXPECT_TRUE(eval("1").fatal);
+    expectover("1");
 }
 
 TEST_F(ExprTest, EvalnumAndEndPositions) {
