@@ -1,6 +1,8 @@
 // The evaluation-buffer protocol and the entry points built on it, and the scans.
 #include "expr/eval.h"
 
+#include <memory>
+
 #include "command/settings.h"
 #include "driver/diag.h"
 #include "expr/parser.h"
@@ -15,18 +17,16 @@ namespace {
 // (nothing is allocated in skip mode). The evaluators never write past the buffer:
 // a text that does not fit is already the fatal "Eval buffer over" there.
 template <class Evaluator>
-std::string inbuffer(Evaluator run, bool shrink = true) {
+std::string inbuffer(Evaluator run) {
     if (val.noeval) {
         run(nullptr, nullptr);
         return {};
     }
     auto cap = static_cast<std::size_t>(settings.evalsize > 0 ? settings.evalsize : 1);
-    std::string buf(cap, '\0');
-    auto n = static_cast<std::size_t>(run(buf.data(), buf.data() + cap - 1));
+    auto buf = std::make_unique_for_overwrite<char[]>(cap);
+    auto n = static_cast<std::size_t>(run(buf.get(), buf.get() + cap - 1));
     if (n >= cap) fatalmsg("Eval buffer over");
-    buf.resize(n);
-    if (shrink) buf.shrink_to_fit();
-    return buf;
+    return std::string(buf.get(), n);
 }
 
 // Holds skip mode and quiet mode for a scan; restores both afterwards.
@@ -55,8 +55,7 @@ std::string evalbuf(const char* text, const char** end, int mode) {
 }
 
 double evalnum(const char* text, const char** end, int mode) {
-    inbuffer([&](char* out, const char* lim) { return exprto(out, lim, text, end, mode); },
-             false);
+    inbuffer([&](char* out, const char* lim) { return exprto(out, lim, text, end, mode); });
     return val.valnum;
 }
 

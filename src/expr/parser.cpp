@@ -96,8 +96,9 @@ public:
     Nest() {
         if (++parse.depth > maxexprdepth) {
             parse.depth--;
-            errmsg("Expression too deep: %.*s", span(parse.exprstart, parse.exprp),
-                   parse.exprstart);
+            const char* cut = parse.exprstart;  // the first 40 bytes or so, characters whole
+            while (*cut != '\0' && cut < parse.exprstart + 40) cut += charlen(cut);
+            errmsg("Expression too deep: %.*s...", span(parse.exprstart, cut), parse.exprstart);
         }
     }
     ~Nest() { parse.depth--; }

@@ -45,7 +45,8 @@ TEST_F(ParserTest, Arithmetic) {
         {"2 ** 3 ** 2", "64"}, {"2 ** -1", "0.5"}, {"0 ** -1", "0"}, {"0 ** 0", "1"},
         {"1 ** 1e400", "1"}, {"-2 ** 2", "-4"}, {"2 ** 0.5 * 2 ** 0.5", "2"},
         {"1+2*3", "7"}, {"(1 + 2) * 3", "9"}, {"10 - 4 - 3", "3"}, {"2 * 3 % 4", "2"},
-        {"12 / 2 / 3", "2"}, {"1 - -1", "2"}, {"1+-1", "0"}, {"- -3", "3"},
+        {"1e15 - 1", "999999999999999"}, {"-1e15 + 1", "-999999999999999"}, {"1e15", "1e+15"},
+        {"1e400", "inf"}, {"1e-400", "0"}, {"2.5e-3", "0.0025"}, {"12 / 2 / 3", "2"}, {"1 - -1", "2"}, {"1+-1", "0"}, {"- -3", "3"},
     });
 }
 
@@ -269,7 +270,7 @@ TEST_F(ExprTest, DeepNestingIsRefused) {
     EXPECT_EQ(eval(ok).text, "1");
     std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
     Outcome o = eval(deep);
-    EXPECT_EQ(o.error.rfind("Expression too deep: (((", 0), 0u) << o.error.substr(0, 40);
+    EXPECT_EQ(o.error, "Expression too deep: " + std::string(40, '(') + "...");
     auto repeat = [](const char* s, int n) {
         std::string r;
         for (int i = 0; i < n; i++) r += s;

@@ -1,6 +1,7 @@
 // The current value and the number/text conversions of the expression language.
 #include "expr/value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +21,14 @@ void needroom(const char* p, const char* lim, std::size_t n) {
 
 int fmtnum(char* p, const char* lim, double x) {
     char tmp[40];
-    int n = std::snprintf(tmp, sizeof tmp, "%.15g", x);
+    int n;
+    if (x != 0 && x == std::trunc(x) && std::fabs(x) < 1e15) {
+        // Whole numbers below 15 digits print as "%.15g" prints them, only faster.
+        n = static_cast<int>(std::to_chars(tmp, tmp + sizeof tmp, static_cast<long long>(x)).ptr - tmp);
+        tmp[n] = '\0';
+    } else {
+        n = std::snprintf(tmp, sizeof tmp, "%.15g", x);
+    }
     needroom(p, lim, static_cast<std::size_t>(n));
     std::memcpy(p, tmp, static_cast<std::size_t>(n) + 1);
     return n;
@@ -134,8 +142,11 @@ double strnum(const char* text, const char** end) {
     const char* q = *p == '.' ? p + 1 : p;
     if (isdigitbyte(*q)) {
         const char* e = decimalend(p);
-        std::string digits(p, e);
-        double x = std::strtod(digits.c_str(), nullptr);
+        double x = 0;
+        if (std::from_chars(p, e, x).ec != std::errc{}) {
+            std::string digits(p, e);  // out of range: infinity or zero, as strtod gives
+            x = std::strtod(digits.c_str(), nullptr);
+        }
         if (end) *end = e;
         return negative ? -x : x;
     }
