@@ -237,7 +237,8 @@ void formatloop() {
         if (c > 0x20 && c < 0x8140 && !line.osolflag && !line.leadflag && !settings.rflag &&
             !loop.bypassreq) [[likely]] {
             // Running text: what onchar does for a character after the line's body began
-            // and past its leading part.
+            // and past its leading part. Tests added to onchar for running text (spacing,
+            // gap points) must be added here too, or their settings kept off this path.
             loop.solflag = loop.sol2flag = 0;
             loop.alignwas = (settings.aflag | settings.abflag) != 0;
             laddc(c);
