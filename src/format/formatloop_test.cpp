@@ -112,6 +112,16 @@ TEST_F(Engine, IndentsPrefixAndOffset) {
     });
 }
 
+TEST_F(Engine, SurplusBlanks) {
+    auto sj = [] { settings.sjflag = 255; };
+    runcases({
+        {"sj: a run of blanks shrinks to one", "a   b\n", sj, "a b\r\n"},
+        {"sj: no blank after a full-width comma", "\x81\x41 a\n", sj, "\x81\x41" "a\r\n"},
+        {"sj: leading blanks stay", "   a\n", sj, "   a\r\n"},
+        {"without sj blanks stay", "a   b\n", nullptr, "a   b\r\n"},
+    });
+}
+
 TEST_F(Engine, LineEndsAndSpacing) {
     runcases({
         {"l: a blank line after each line", "a\nb\n", [] { settings.lflag = 255; },
@@ -276,6 +286,27 @@ TEST_F(Engine, Folding) {
              settings.width = 8;
          },
          ZSP + A + I + U + "\r\n" + ZSP + ZSP + E + O + "\r\n" + ZSP + ZSP + KA + KI + "\r\n"},
+        {"ai3: two blanks inside the text are not enough", "ab  cdefghijklm\n",
+         [] {
+             settings.wflag = 255;
+             settings.aiflag = 3;
+             settings.width = 12;
+         },
+         "ab  cdefghij\r\nklm\r\n"},
+        {"ai3: three blanks set the indent", "ab   cdefghijklm\n",
+         [] {
+             settings.wflag = 255;
+             settings.aiflag = 3;
+             settings.width = 12;
+         },
+         "ab   cdefghi\r\n     jklm\r\n"},
+        {"ai1: blanks inside the text set no indent", "ab   cdefghijklm\n",
+         [] {
+             settings.wflag = 255;
+             settings.aiflag = 1;
+             settings.width = 12;
+         },
+         "ab   cdefghi\r\njklm\r\n"},
         {"wl folds by bytes", "abcdefghijklmnop\n",
          [] {
              settings.wlflag = 255;
