@@ -3,12 +3,16 @@
 #include "format/formatloop.h"
 
 #include <algorithm>
+#include <string>
 
 #include "command/settings.h"
 #include "driver/diag.h"
+#include "expr/eval.h"
+#include "expr/value.h"
 #include "format/fold.h"
 #include "format/linebuf.h"
 #include "input/reader.h"
+#include "output/pagestate.h"
 #include "output/writer.h"
 
 namespace zam {
@@ -170,10 +174,60 @@ void trimend() {
     if (!settings.bflag && !(settings.snflag && hasbody())) trimtail();
 }
 
-// Puts the quote prefix. The %-conversions of the prefix are expanded here once text
-// expansion exists; until then the prefix is put as written.
+// The quote prefix with its %-conversions expanded, kept until the output line number
+// or the prefix text changes.
+struct PrefixCache {
+    bool valid = false;
+    bool expanding = false;   // the prefix's own expansion is running
+    int lineno = 0;           // line number the expansion was made for
+    std::string source;       // prefix text the expansion was made from
+    std::string text;         // the expansion
+};
+PrefixCache prefix;
+
+// Expands the prefix for the line about to start: a line that will open the next page
+// (a page break is pending) sees that page's numbers and line 1.
+void expandprefix() {
+    int pageno = page.pageno, apageno = page.apageno, lineno = page.lineno;
+    bool nextpage = settings.pgflag && page.pagepending && page.lineno > settings.pagelines;
+    auto restore = [&] {
+        prefix.expanding = false;
+        page.pageno = pageno;
+        page.apageno = apageno;
+        page.lineno = lineno;
+    };
+    if (nextpage) {
+        page.pageno++;
+        page.apageno++;
+        page.lineno = 1;
+    }
+    prefix.expanding = true;
+    prefix.valid = false;
+    try {
+        prefix.text = expandbuf(settings.qstring.c_str());
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    prefix.source = settings.qstring;
+    prefix.lineno = lineno;
+    prefix.valid = true;
+}
+
+// Puts the quote prefix.
 void putprefix() {
-    if (settings.qflag) lputs(settings.qstring.c_str());
+    if (!settings.qflag) {
+        prefix.valid = false;
+        prefix.text.clear();
+        return;
+    }
+    if (prefix.expanding) return;
+    if (!prefix.valid || prefix.lineno != page.lineno || prefix.source != settings.qstring) {
+        expandprefix();
+        lreset();
+    }
+    lputs(prefix.text.c_str());
 }
 
 // Fills the continuation indent with the indentation character of the input.
@@ -210,13 +264,14 @@ void runinput() {
     lreset();
     newpara();
     loop.curc = loop.prevc = 12;
-    // The skip mode of the expression evaluator is cleared here and after each error.
+    val.noeval = 0;
     for (;;) {
         try {
             loop.solflag = loop.sol2flag = 1;
             formatloop();
             break;
         } catch (const RecoverableError&) {
+            val.noeval = 0;
             countline();
         }
     }

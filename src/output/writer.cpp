@@ -8,6 +8,7 @@
 #include "driver/diag.h"
 #include "driver/driver.h"
 #include "format/linebuf.h"
+#include "format/modestack.h"
 #include "output/codelists.h"
 #include "output/pagestate.h"
 #include "platform/stream.h"
@@ -212,7 +213,7 @@ void outeol() {
     for (; n > 0; --n) {
         if (page.ppflag) outnl();
         ++page.lineno;
-        // A temporary formatting mode with a line countdown ($) counts down here.
+        modecountdown();
         if (!settings.pxflag && settings.pgflag && settings.pagelines != 0 &&
             page.lineno > settings.pagelines) {
             page.pagepending = 1;
