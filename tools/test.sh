@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 
+# The line-breaking property test reads the Japanese corpus; build it once when the
+# corpus script is at hand (it downloads Debian documentation packages).
+if [ ! -f .corpus/ja.sjis ] && [ -f ../shared/bench/make-corpus.sh ]; then
+    bash ../shared/bench/make-corpus.sh .corpus >/dev/null || echo "test.sh: corpus not built; the property test will skip" >&2
+fi
+
 cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
