@@ -1,6 +1,5 @@
-// Folding at the margin and joining of input lines. The cut is the plain column of
-// the overflowing character and the separator the plain one until the kinsoku rules
-// choose them.
+// Folding at the margin and joining of input lines: the kinsoku rules choose the cut
+// and the separator, the rest of a folded line is carried to the continuation line.
 #include "format/fold.h"
 
 #include <array>
@@ -9,6 +8,7 @@
 #include "command/settings.h"
 #include "driver/diag.h"
 #include "format/formatloop.h"
+#include "format/kinsoku.h"
 #include "format/linebuf.h"
 #include "input/reader.h"
 #include "output/writer.h"
@@ -56,6 +56,13 @@ void holdrest(int b, int e, int from) {
     for (int k = 1; k <= held.ncols; ++k) held.cols[k] = line.colpos[b + k] - from;
 }
 
+// True when the held rest has no double-byte character (no byte above 0x7F).
+bool singlebytes() {
+    unsigned char any = 0;
+    for (int k = 0; k < held.len; ++k) any |= static_cast<unsigned char>(held.bytes[k]);
+    return any < 0x80;
+}
+
 // Appends the held rest to the continuation line and counts its byte-width changes.
 void putrest() {
     int start = linebytes();
@@ -66,6 +73,13 @@ void putrest() {
     std::memcpy(line.linebuf.data() + start, held.bytes.data(), held.len);
     for (int k = 0; k <= held.ncols; ++k) line.colpos[s + k] = start + held.cols[k];
     line.xpos = s + held.ncols;
+    if (singlebytes()) {
+        if (line.kanjimode) {
+            line.kanjimode = false;
+            ++line.shiftcount;
+        }
+        return;
+    }
     for (int k = s; k < line.xpos; k = cellafter(k, line.xpos)) {
         bool dbl = codeat(k, line.xpos) > 0xFF;
         if (dbl != line.kanjimode) {
@@ -79,7 +93,7 @@ void putrest() {
 
 void foldline(int s) {
     int e = line.xpos;
-    int b = s;  // the kinsoku rules (findbreak) choose the cut here
+    int b = findbreak(s);
     line.xpos = b;
     trimtail();
     // Decorations open at the cut are closed for the first part here (decoat).
@@ -121,12 +135,12 @@ void joinline() {
         if (next == endofinput) return;
         loop.solflag = 0;
     }
-    // Only the plain separator for now: one space between half-width text, none under
-    // kf. The kinsoku rules add kj, the second space of ke and the mixed-width cases.
-    Code sep = 0;
-    if (!settings.kfflag && !isspacelike(last) && ishalf(last) && ishalf(next)) sep = 0x20;
+    bool sentencecheck = false;
+    Code sep = joinsep(last, next, sentencecheck);
     if (sep != 0) {
         laddc(sep);
+        // Western text (ke): a second space after a sentence end.
+        if (sentencecheck && sentend(next)) laddc(0x20);
         loop.curc = static_cast<int>(sep);
     }
     if (loop.curc >= 10 && loop.curc <= 13) loop.curc = 0;

@@ -10,8 +10,10 @@
 #include "expr/eval.h"
 #include "expr/value.h"
 #include "format/fold.h"
+#include "format/kinsoku.h"
 #include "format/linebuf.h"
 #include "input/reader.h"
+#include "output/justify.h"
 #include "output/pagestate.h"
 #include "output/writer.h"
 
@@ -23,11 +25,59 @@ namespace {
 
 bool autoindenting(int ai) { return ai == 3 || ai >= 4; }
 
+// True when a spacing test (sj, ss, as) or the gap-point test of alignment may act
+// before a character of running text.
+inline bool spacingwanted() {
+    const Settings& st = settings;
+    return (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) != 0 || loop.alignwas;
+}
+
+// What the running-text path may skip. runfast: the character needs none of the
+// full path (the line's body began, past its leading part, no replacement stage, no
+// spacing or alignment test, so alignwas stays clear). plaincell: a single-byte
+// character that fits the width is stored as laddc stores it in its common case (w
+// on; no wl, pj or enlargement). They read state that changes only on the full path,
+// by commands (which run from the replacement stage) and when a line is folded, so
+// they are taken again at the start of the loop, after each character of the full
+// path, and after a fold on the running-text path.
+bool runfast = false;
+bool plaincell = false;
+
+void checkrun() {
+    const Settings& st = settings;
+    runfast = !line.osolflag && !line.leadflag && !settings.rflag && !loop.bypassreq &&
+              !spacingwanted();
+    plaincell = st.wflag != 0 && (st.wlflag | st.pjflag) == 0 && loop.wexpflag == 0;
+}
+
+// An ordinary character: neither blank, tab, line end, other control, nor the end of
+// the input.
+inline bool ordinary(Code c) {
+    return (c > 0x20 && c < 0x8140) || (c > 0x8140 && c != 0x8640 && c != endofinput);
+}
+
+// laddc's common case inline: a single-byte character that fits the width, on the
+// running-text path. False when laddc has to take it.
+inline bool runchar(Code c) {
+    int s = line.xpos;
+    int pos = line.colpos[s];
+    if (c > 0xFF || !plaincell || s >= settings.width || pos > linebytemax - 2) return false;
+    if (line.kanjimode) {
+        line.kanjimode = false;
+        ++line.shiftcount;
+    }
+    line.linebuf[pos] = static_cast<char>(c);
+    line.colpos[s + 1] = pos + 1;
+    line.xpos = s + 1;
+    fold.hangflag = false;
+    return true;
+}
+
 // Leading blanks of an output line are dropped under ii, under centring or flush
-// alignment without sn, and under ip without ai. (A line with a fill point, ~> or
-// ~<, keeps every blank; fill points come with justification.)
+// alignment without sn, and under ip without ai. A line with a fill point (~> or ~<)
+// keeps every blank.
 bool dropblank() {
-    if (!line.osolflag) return false;
+    if (!line.osolflag || align.fixstretch) return false;
     const Settings& st = settings;
     return st.iiflag != 0 || (st.snflag == 0 && (st.acflag || st.arflag || st.abflag)) ||
            (st.ipflag != 0 && st.aiflag == 0);
@@ -109,8 +159,9 @@ void onfullspace() {
 void onchar(Code c) {
     loop.solflag = loop.sol2flag = 0;
     if (line.osolflag) bodystart();
-    // The kinsoku rules put sjspace and ssspace (after a half-width blank) and the
-    // Japanese/Western spacing test of as here; alignment its gap-point test.
+    // sjspace and ssspace after a half-width blank, the Japanese/Western space of as,
+    // and the gap point of alignment.
+    if (!line.leadflag && spacingwanted()) textspacing(c);
     loop.alignwas = (settings.aflag | settings.abflag) != 0;
     laddc(c);
     if (!line.leadflag) return;
@@ -130,8 +181,14 @@ void onlinefeed() {
     if (settings.ilflag >= 2) skipblank();
     loop.sol2flag = loop.solflag = 1;
     countline();
-    // A line with a fill point (~> or ~<) is never filled; fill points come with
-    // justification.
+    if (align.fixstretch) {
+        // A line with a fill point (~> or ~<) is never filled.
+        line.linebreak = 0;
+        line.aindent = line.bindent;
+        outline();
+        newpara();
+        return;
+    }
     if (settings.fflag && !line.osolflag && !paraend()) {
         joinline();
         return;
@@ -286,17 +343,21 @@ void runinput() {
 }
 
 void formatloop() {
+    checkrun();
     for (;;) {
         Code c = readc();
         loop.curc = static_cast<int>(c);
-        if (c > 0x20 && c < 0x8140 && !line.osolflag && !line.leadflag && !settings.rflag &&
-            !loop.bypassreq) [[likely]] {
+        if (runfast && ordinary(c)) [[likely]] {
             // Running text: what onchar does for a character after the line's body began
-            // and past its leading part. Tests added to onchar for running text (spacing,
-            // gap points) must be added here too, or their settings kept off this path.
+            // and past its leading part, when no spacing or alignment test applies.
+            // Tests added to onchar for running text must be added here too, or their
+            // settings kept off this path (checkrun).
             loop.solflag = loop.sol2flag = 0;
-            loop.alignwas = (settings.aflag | settings.abflag) != 0;
-            laddc(c);
+            if (!runchar(c)) {
+                int folds = line.linebreak;
+                laddc(c);
+                if (line.linebreak != folds || line.lineover) checkrun();
+            }
             loop.pprevc = loop.prevc;
             loop.prevc = static_cast<int>(c);
             continue;
@@ -320,6 +381,7 @@ void formatloop() {
             loop.pprevc = loop.prevc;
             loop.prevc = loop.curc;
         }
+        checkrun();
     }
 }
 
@@ -454,7 +516,8 @@ void newpara() {
 }
 
 void startline() {
-    // The decoration history restarts and the stretch table is cleared here.
+    // The decoration history restarts here (decoreset).
+    clearstretch();
     lreset();
     fold.foldlimit = 0;
     loop.vexpflag = loop.wexpflag = 0;   // recomputed from the open decorations

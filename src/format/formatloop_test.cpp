@@ -258,6 +258,7 @@ TEST_F(Engine, Folding) {
          [] {
              settings.wflag = settings.aiflag = 255;
              settings.width = 12;
+             settings.kxflag = 255;   // cut at the column, not before the word
          },
          "- abcdefghij\r\n  klm\r\n"},
         {"ai: two blanks inside the text set the indent", "term  description xx yy\n",
@@ -291,6 +292,7 @@ TEST_F(Engine, Folding) {
              settings.wflag = 255;
              settings.aiflag = 3;
              settings.width = 12;
+             settings.kxflag = 255;   // cut at the column, not before the word
          },
          "ab  cdefghij\r\nklm\r\n"},
         {"ai3: three blanks set the indent", "ab   cdefghijklm\n",
@@ -298,6 +300,7 @@ TEST_F(Engine, Folding) {
              settings.wflag = 255;
              settings.aiflag = 3;
              settings.width = 12;
+             settings.kxflag = 255;   // cut at the column, not before the word
          },
          "ab   cdefghi\r\n     jklm\r\n"},
         {"ai1: blanks inside the text set no indent", "ab   cdefghijklm\n",
@@ -305,6 +308,7 @@ TEST_F(Engine, Folding) {
              settings.wflag = 255;
              settings.aiflag = 1;
              settings.width = 12;
+             settings.kxflag = 255;   // cut at the column, not before the word
          },
          "ab   cdefghi\r\njklm\r\n"},
         {"wl folds by bytes", "abcdefghijklmnop\n",

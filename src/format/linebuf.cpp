@@ -8,6 +8,7 @@
 #include "driver/diag.h"
 #include "format/fold.h"
 #include "format/formatloop.h"
+#include "format/kinsoku.h"
 #include "output/codelists.h"
 #include "output/writer.h"
 
@@ -136,9 +137,13 @@ inline int putcell(Code c, int s, int pos) {
     return s + w;
 }
 
-// The character that starts at column s passed the margin.
+// The character that starts at column s passed the margin: the line is folded, unless
+// it is the one closing mark (or blank) of the line that may hang in the margin.
 void overmargin(int s) {
-    // The hanging-punctuation test of the kinsoku rules goes here.
+    if (canhang(charat(s), s)) {
+        fold.hangflag = true;
+        return;
+    }
     foldline(s);
     fold.hangflag = false;
 }

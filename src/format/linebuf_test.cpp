@@ -126,7 +126,7 @@ TEST_F(LineBuf, TextAfterCodesAtTheBoundIsRefused) {
 }
 
 TEST_F(LineBuf, FoldKeepsCodesInTheFirstPart) {
-    settings.wflag = 255;
+    settings.wflag = settings.kxflag = 255;   // cut at the column, not before the word
     settings.width = 5;
     newpara();
     lputs("abcd ");

@@ -7,9 +7,11 @@
 #include "command/settings.h"
 #include "driver/diag.h"
 #include "driver/driver.h"
+#include "format/formatloop.h"
 #include "format/linebuf.h"
 #include "format/modestack.h"
 #include "output/codelists.h"
+#include "output/justify.h"
 #include "output/pagestate.h"
 #include "platform/stream.h"
 
@@ -226,8 +228,9 @@ void outeol() {
 void outline() {
     bool empty = !hasbody();
     if (page.initpending && !codes.r.empty()) outinit();
-    // Pending footer texts (pf) are put in force here, and under pw 1 the padded wide
-    // characters of enlargement decorations are rewritten.
+    // Pending footer texts (pf) are put in force here.
+    // Under pw 1 the padded wide characters of enlargement decorations are rewritten.
+    if (settings.pwmode == 1 && loop.wexpflag) widenfix();
     if ((page.pagebroke || page.linespaced) && empty) {
         // After a full page or sp, empty lines are dropped.
     } else if (line.lineover) {
@@ -239,9 +242,9 @@ void outline() {
         if (page.ppflag) {
             outcodelist(codes.R);
             outrepeat(0x20, settings.poffset);
-            // Centred, flush-right, justified and filled lines are written by the
-            // justification here; every line is written plain until it exists.
-            outtext(line.xpos);
+            // Centred, flush-right, justified lines and lines with fill points are
+            // written by the justification; the others as they are.
+            alignline();
         }
         if (!line.nolineend) {
             outeol();

@@ -1,0 +1,239 @@
+// Kinsoku: character sets, word characters, hanging punctuation, the break column
+// of a folded line, sentence ends, and the spaces between Japanese and Western text.
+#include "format/kinsoku.h"
+
+#include <bitset>
+#include <string>
+
+#include "command/settings.h"
+#include "format/fold.h"
+#include "format/formatloop.h"
+#include "format/linebuf.h"
+#include "output/justify.h"
+
+namespace zam {
+
+namespace {
+
+// A character set as a bit per code, rebuilt when its text (or nk) changes, so a
+// lookup does not decode the whole set for every candidate of a break.
+struct SetBits {
+    std::string text;          // the set the bits were built from
+    bool nk = false;           // nk when they were built (it changes the decoding)
+    bool built = false;
+    std::bitset<0x10000> bits;
+
+    bool has(Code c, const std::string& set) {
+        if (!built || nk != (settings.nkflag != 0) || set != text) build(set);
+        return c < 0x10000 && bits[c];
+    }
+    void build(const std::string& set) {
+        text = set;
+        nk = settings.nkflag != 0;
+        built = true;
+        bits.reset();
+        const char* p = set.c_str();
+        while (*p != '\0') bits[getcode(p)] = true;
+    }
+};
+SetBits ktbits, kdbits, kmbits, kabits, ksbits, kpbits;
+
+// The character of the cell from column start, whose cell ends at column end.
+inline Code cellcode(int start, int end) {
+    int pos = line.colpos[start];
+    auto b = static_cast<unsigned char>(line.linebuf[pos]);
+    if (pos + 1 < line.colpos[end] && islead(b)) {
+        auto t = static_cast<unsigned char>(line.linebuf[pos + 1]);
+        if (istrailbyte(t)) return static_cast<Code>(b) << 8 | t;
+    }
+    return b;
+}
+
+// Two-byte half-width characters are tested as their single-byte forms.
+inline Code asank(Code c) { return c >= 0x8540 && c <= 0x869E ? w2ank(c) : c; }
+
+inline bool isalpha7(Code c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+inline bool isupper7(Code c) { return c >= 'A' && c <= 'Z'; }
+inline bool islower7(Code c) { return c >= 'a' && c <= 'z'; }
+
+// The fallback switches of findbreak, as they stand for one try.
+struct BreakRules {
+    bool kk;   // break only after a kt or before a km character
+    bool kz;   // break only before a space-like character
+    bool kh;   // breaks between two half-width characters allowed
+};
+
+// The tests of one candidate column b between p (before it) and c (at it), in order.
+inline bool breakok(int b, int limit, Code p, Code c, const BreakRules& r) {
+    if (b > limit) return false;
+    if (r.kz && !isspacelike(c)) return false;
+    if (!r.kh && ishalf(p) && ishalf(c) && !isspacelike(c)) return false;
+    if (isspacelike(p)) return false;   // the cut goes before the first blank of a run
+    if (inkm(p) || inkt(c) || inkd(c)) return false;
+    if (iswordchar(p) && iswordchar(c)) return false;
+    if (settings.kjflag && ishalf(p) && !ishalf(c)) return false;
+    if (r.kk && !inkt(p) && !inkm(c)) return false;
+    return true;
+}
+
+// Walks back from s to the first candidate that passes; when none does, falls back
+// to kk off, then kz off, then kh on, and at last cuts right at s.
+int findbreakwith(int s, const BreakRules& r) {
+    int bindent = line.bindent;
+    int limit = fold.foldlimit != 0 ? fold.foldlimit
+                                    : settings.width + (settings.koflag ? 0 : 2);
+    const auto& colpos = line.colpos;
+    int b = s;
+    Code c = asank(cellcode(s, line.xpos));
+    while (b > bindent) {
+        int ps = b - 1;   // the start of the character before b
+        while (ps > 0 && colpos[ps - 1] == colpos[ps]) --ps;
+        Code p = asank(cellcode(ps, b));
+        if (breakok(b, limit, p, c, r)) return b;
+        b = ps;
+        c = p;
+    }
+    int found = s;
+    if (r.kk) found = findbreakwith(s, {false, r.kz, r.kh});
+    else if (r.kz) found = findbreakwith(s, {r.kk, false, r.kh});
+    else if (!r.kh) found = findbreakwith(s, {r.kk, r.kz, true});
+    return found > bindent ? found : s;
+}
+
+}  // namespace
+
+bool inkt(Code c) { return ktbits.has(c, settings.ktchars); }
+bool inkd(Code c) { return !settings.kdchars.empty() && kdbits.has(c, settings.kdchars); }
+bool inkm(Code c) { return kmbits.has(c, settings.kmchars); }
+bool inks(Code c) { return ksbits.has(c, settings.kschars); }
+bool inkp(Code c) { return kpbits.has(c, settings.kpchars); }
+
+bool iswordchar(Code c) {
+    if (c < 0x100) {
+        if (settings.kcflag == 0 && ((c >= '0' && c <= '9') || isalpha7(c))) return true;
+    } else if (settings.knflag == 0) {
+        if ((c >= 0x8260 && c <= 0x8279) || (c >= 0x8281 && c <= 0x829A) ||
+            (c >= 0x824F && c <= 0x8258) || (c >= 0x839F && c <= 0x849E)) {
+            return true;
+        }
+    }
+    return !settings.kachars.empty() && kabits.has(c, settings.kachars);
+}
+
+bool canhang(Code c, int s) {
+    if (settings.koflag || settings.kxflag || fold.hangflag || s > settings.width) return false;
+    return isblankcode(c) || (inkt(c) && !inkd(c));
+}
+
+int findbreak(int s) {
+    if (settings.kxflag || s <= line.bindent) return s;
+    return findbreakwith(s, {settings.kkflag != 0, settings.kzflag != 0, settings.khflag != 0});
+}
+
+bool sentend(Code c) {
+    if (!isupper7(w2ank(c))) return false;
+    int bindent = line.bindent;
+    int e = colstart(line.xpos);
+    if (e <= bindent || w2ank(charat(e)) != 0x20) return false;
+    int at = colstart(e);
+    if (at <= bindent) return false;
+    Code p = w2ank(charat(at));
+    if (p == ')' || p == '\'' || p == '"') {
+        at = colstart(at);
+        if (at <= bindent) return false;
+        p = w2ank(charat(at));
+    }
+    if (p != '.' && p != '!' && p != '?') return false;
+    // The word before the mark: letters counted in n, g the leftmost seen so far.
+    int n = 0;
+    Code g = 0;
+    int k = colstart(at);
+    for (; k >= bindent && k >= 0; k = colstart(k)) {
+        Code l = w2ank(charat(k));
+        if (!isalpha7(l)) break;
+        if (p != '.') return true;
+        if (isupper7(g) || n == 4) return true;   // an all-capitals word, or a long one
+        ++n;
+        g = l;
+    }
+    if (n == 0) return k >= bindent && k >= 0 && ishalf(charat(k));
+    return islower7(g);
+}
+
+Code joinsep(Code last, Code next, bool& sentencecheck) {
+    sentencecheck = false;
+    if (settings.kfflag) return 0;
+    if (settings.kjflag) return ishalf(last) ? 0x20 : 0;
+    if (isspacelike(last)) return 0;
+    bool lh = ishalf(last), nh = ishalf(next);
+    if (lh && nh) {
+        sentencecheck = settings.keflag != 0;
+        return 0x20;
+    }
+    if (lh) return (isjapanese(next) && !settings.ssflag) || iswordchar(next) ? 0x20 : 0;
+    if (nh) return (isjapanese(last) && !settings.ssflag) || iswordchar(last) ? 0x20 : 0;
+    if (iswordchar(last) && iswordchar(next)) return settings.shflag ? 0x20 : 0x8140;
+    return 0;   // Japanese text is joined without a space
+}
+
+void textspacing(Code c) {
+    auto p = static_cast<Code>(loop.prevc);
+    if (p == 0x20 || p == 0x8640) {
+        bool handled = settings.sjflag && sjspace(c);
+        if (!handled && settings.ssflag) ssspace(c);
+    } else if (settings.asflag && asspace(p, c)) {
+        if (!settings.ssflag) laddc(0x20);
+        loop.prevc = 0x20;
+    }
+    if ((settings.aflag | settings.abflag) != 0 || loop.alignwas) {
+        if (isgap(static_cast<Code>(loop.prevc), c)) addgap(line.xpos);
+    }
+}
+
+bool sjspace(Code c) {
+    if (isfullsym(c) && inkp(c)) {
+        int e = colstart(line.xpos);   // the blank
+        int b = colstart(e);           // the character before it
+        if (b >= line.bindent) {
+            Code blank = charat(e);
+            if ((blank == 0x20 || blank == 0x8640) && !cellmore(e)) {
+                line.xpos = e;
+                loop.prevc = static_cast<int>(charat(b));
+            }
+            return true;
+        }
+    }
+    if (settings.keflag && sentend(c)) {
+        laddc(0x20);
+        return true;
+    }
+    return false;
+}
+
+void ssspace(Code c) {
+    int e = colstart(line.xpos);
+    int b = colstart(e);
+    if (b < line.bindent) return;
+    Code p = charat(b);
+    if (isspacelike(p)) return;
+    bool between = (ishalf(c) && isjapanese(p)) || (isjapanese(c) && ishalf(p));
+    Code blank = charat(e);
+    if (between && (blank == 0x20 || blank == 0x8640) && !cellmore(e)) {
+        line.xpos = e;
+        loop.prevc = static_cast<int>(p);
+    }
+}
+
+bool asspace(Code p, Code c) {
+    if (ishalf(p)) return isjapanese(c) && !isspacelike(p) && !inkm(p);
+    return isjapanese(p) && ishalf(c) && !inkt(c);
+}
+
+bool isgap(Code p, Code c) {
+    if (p == 0x20 || p == 0x8640 || p == 0x8140 || (isfullsym(p) && inks(p))) {
+        return !(isfullsym(c) && inks(c));
+    }
+    return isfullsym(c) && inkp(c) && !isspacelike(p) && !(isfullsym(p) && inkp(p));
+}
+
+}  // namespace zam
