@@ -23,7 +23,14 @@ const std::string ZA = "\x82\x60";    // Ａ
 const std::string ZB = "\x82\x61";    // Ｂ
 const std::string ZC = "\x82\x62";    // Ｃ
 
-using Kinsoku = EngineTest;
+// The engine fixture with an empty stretch table as well.
+class Kinsoku : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        align = AlignState{};
+    }
+};
 
 // Puts text into an empty line with folding off, so nothing is cut while it is built.
 void putline(const std::string& text, int bindent = 0) {
