@@ -36,18 +36,24 @@ inline bool spacingwanted() {
 // full path (the line's body began, past its leading part, no replacement stage, no
 // spacing or alignment test, so alignwas stays clear). plaincell: a single-byte
 // character that fits the width is stored as laddc stores it in its common case (w
-// on; no wl, pj or enlargement). They read state that changes only on the full path,
-// by commands (which run from the replacement stage) and when a line is folded, so
-// they are taken again at the start of the loop, after each character of the full
-// path, and after a fold on the running-text path.
+// on; no wl, pj or enlargement). The settings they read (plainset) change only by
+// commands, which run from the replacement stage and from the texts of new lines
+// (quote prefix, page header): they are read again at the start of the loop, after
+// each character that passed the stage or wrote a line, and after a fold on the
+// running-text path; runfast after each character of the full path.
 bool runfast = false;
 bool plaincell = false;
+bool plainset = false;   // no spacing or alignment setting is on
 
-void checkrun() {
+void checksettings() {
     const Settings& st = settings;
-    runfast = !line.osolflag && !line.leadflag && !settings.rflag && !loop.bypassreq &&
-              !spacingwanted();
+    plainset = (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) == 0;
     plaincell = st.wflag != 0 && (st.wlflag | st.pjflag) == 0 && loop.wexpflag == 0;
+}
+
+inline void checkrun() {
+    runfast = plainset && !loop.alignwas && !line.osolflag && !line.leadflag &&
+              !settings.rflag && !loop.bypassreq;
 }
 
 // An ordinary character: neither blank, tab, line end, other control, nor the end of
@@ -343,6 +349,7 @@ void runinput() {
 }
 
 void formatloop() {
+    checksettings();
     checkrun();
     for (;;) {
         Code c = readc();
@@ -356,14 +363,19 @@ void formatloop() {
             if (!runchar(c)) {
                 int folds = line.linebreak;
                 laddc(c);
-                if (line.linebreak != folds || line.lineover) checkrun();
+                if (line.linebreak != folds || line.lineover) {
+                    checksettings();
+                    checkrun();
+                }
             }
             loop.pprevc = loop.prevc;
             loop.prevc = static_cast<int>(c);
             continue;
         }
         if (c == endofinput) return;
-        if (settings.rflag) {
+        bool staged = settings.rflag != 0;
+        int lines = page.lineno;   // header and prefix texts of new lines can run commands
+        if (staged) {
             // The replacement stage offers the character to the rules here (rplinput);
             // until rules exist none fires, and the intake conversion applies.
             if (settings.czmode != 0) convin();
@@ -381,6 +393,7 @@ void formatloop() {
             loop.pprevc = loop.prevc;
             loop.prevc = loop.curc;
         }
+        if (staged || settings.rflag || page.lineno != lines) checksettings();
         checkrun();
     }
 }
