@@ -18,13 +18,14 @@ ZAM_OPTS=${ZAM_OPTS:--w72 -f}
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target zam >/dev/null
-ZAM=$ROOT/build/zam
+ZAMBIN=$ROOT/build/zam
 [ -f "$CORPUS/en-big.txt" ] || "$SHARED/make-corpus.sh" "$CORPUS" >/dev/null
 command -v valgrind >/dev/null || { apt-get update -qq && apt-get install -y -qq valgrind >/dev/null; }
 command -v nkf >/dev/null || { apt-get update -qq && apt-get install -y -qq nkf >/dev/null; }
 
-echo "== throughput (zam $ZAM_OPTS; ZAM=/ turns the progress line off)"
-ZAM=/ EXTRA_EN="$ZAM $ZAM_OPTS en-big.txt" EXTRA_JA="$ZAM $ZAM_OPTS ja-big.sjis" \
+# -/ turns the progress line off.
+echo "== throughput (zam $ZAM_OPTS)"
+EXTRA_EN="$ZAMBIN -/ $ZAM_OPTS en-big.txt" EXTRA_JA="$ZAMBIN -/ $ZAM_OPTS ja-big.sjis" \
     "$SHARED/anchors.sh" "$CORPUS" "$RUNS"
 
 echo
@@ -34,14 +35,14 @@ head -c 1000000 "$CORPUS/ja.sjis" > "$CORPUS/ja-1m.sjis"
 count() {   # FILE COMMAND...: instructions per byte of FILE
     local file=$1; shift
     local log
-    log=$(LC_ALL=C ZAM=/ valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+    log=$(LC_ALL=C valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
           2>&1 >/dev/null | grep -E 'Collected' | awk '{print $NF}')
     awk -v n="$log" -v s="$(stat -c %s "$file")" 'BEGIN { printf "%8.1f", n / s }'
 }
 printf '%-34s %12s\n' command 'instr/byte'
 for f in en-1m.txt ja-1m.sjis; do
     p=$CORPUS/$f
-    printf '%-34s %12s\n' "zam $ZAM_OPTS $f" "$(count "$p" "$ZAM" $ZAM_OPTS "$p")"
+    printf '%-34s %12s\n' "zam $ZAM_OPTS $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS "$p")"
     printf '%-34s %12s\n' "fmt -w 72 $f" "$(count "$p" fmt -w 72 "$p")"
     printf '%-34s %12s\n' "fold -s -w 72 $f" "$(count "$p" fold -s -w 72 "$p")"
     printf '%-34s %12s\n' "nkf -S -s -f72 $f" "$(count "$p" nkf -S -s -f72 "$p")"

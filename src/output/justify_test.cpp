@@ -7,15 +7,6 @@
 namespace zam {
 namespace {
 
-// The engine fixture with an empty stretch table as well.
-class Justify : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        align = AlignState{};
-    }
-};
-
 // One output line: its text, its stretch points {column, kind}, and its folds.
 struct LineSpec {
     std::string text;
@@ -30,6 +21,16 @@ struct JustifyCase {
     std::string expect;
 };
 
+// The engine fixture with an empty stretch table as well.
+class Justify : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        align = AlignState{};
+    }
+    void checkrows(const std::vector<JustifyCase>& rows);
+};
+
 // Builds each line as the formatting loop leaves it and writes it with outline.
 void writelines(const std::vector<LineSpec>& lines) {
     for (const LineSpec& l : lines) {
@@ -40,6 +41,18 @@ void writelines(const std::vector<LineSpec>& lines) {
         for (auto [column, kind] : l.points) addstretch(column, kind);
         line.linebreak = l.folds;
         outline();
+    }
+}
+
+// Writes the lines of each row under its settings and compares the output.
+void Justify::checkrows(const std::vector<JustifyCase>& rows) {
+    for (const JustifyCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        reset();
+        align = AlignState{};
+        if (row.set) row.set();
+        writelines(row.lines);
+        EXPECT_EQ(visible(output()), visible(row.expect));
     }
 }
 
@@ -105,14 +118,7 @@ TEST_F(Justify, Lines) {
          },
          {{"ab cd", {{3, gappoint}}}}, "ab    cd\r\n"},
     };
-    for (const JustifyCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        reset();
-        align = AlignState{};
-        if (row.set) row.set();
-        writelines(row.lines);
-        EXPECT_EQ(visible(output()), visible(row.expect));
-    }
+    checkrows(rows);
 }
 
 TEST_F(Justify, CentreAndFlushRight) {
@@ -127,14 +133,7 @@ TEST_F(Justify, CentreAndFlushRight) {
         {"an empty centred line stays empty",
          [] { settings.width = 25; settings.acflag = 255; }, {{"", {}, 0}}, "\r\n"},
     };
-    for (const JustifyCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        reset();
-        align = AlignState{};
-        if (row.set) row.set();
-        writelines(row.lines);
-        EXPECT_EQ(visible(output()), visible(row.expect));
-    }
+    checkrows(rows);
 }
 
 TEST_F(Justify, TableHoldsEightyPoints) {
