@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <unistd.h>
 
@@ -122,7 +123,7 @@ int runall(int argc, char** argv) {
     resetpage();
     if (j == 0 && drv.zamenv) runcmdline(drv.zamenv);
 
-    bool first = true;
+    std::unique_ptr<InStream> current;   // the input file being formatted
     for (int i = j + 1; i < argc; i++) {
         drv.inrun = false;
         drv.alldone = false;
@@ -132,10 +133,9 @@ int runall(int argc, char** argv) {
         }
         std::string name = settings.oflag && i == lastfile ? drv.bakname : argv[i];
         drv.inname = name;
-        if (!first && drv.infile) delete drv.infile;
         drv.infile = nullptr;
-        first = false;
-        drv.infile = InStream::open(name, !drv.filemodebinary);
+        current = InStream::open(name, !drv.filemodebinary);
+        drv.infile = current.get();
         if (!drv.infile) errmsg("Can't open file: %s", name.c_str());
         noteinput();
         runone();

@@ -27,7 +27,7 @@ InStream::~InStream() {
     if (fd_ > 2) ::close(fd_);
 }
 
-InStream* InStream::open(const std::string& name, bool textmode) {
+std::unique_ptr<InStream> InStream::open(const std::string& name, bool textmode) {
     int fd = ::open(name.c_str(), O_RDONLY);
     if (fd < 0) return nullptr;
     struct stat st;
@@ -36,7 +36,7 @@ InStream* InStream::open(const std::string& name, bool textmode) {
         errno = EISDIR;
         return nullptr;
     }
-    return new InStream(fd, textmode);
+    return std::make_unique<InStream>(fd, textmode);
 }
 
 // Reads the next raw chunk. In text mode CR LF pairs become LF (a CR at the end of a
@@ -105,10 +105,10 @@ OutStream::~OutStream() {
     if (fd_ > 2) ::close(fd_);
 }
 
-OutStream* OutStream::create(const std::string& name) {
+std::unique_ptr<OutStream> OutStream::create(const std::string& name) {
     int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) return nullptr;
-    return new OutStream(fd, name);
+    return std::make_unique<OutStream>(fd, name);
 }
 
 void OutStream::write(const void* data, std::size_t n) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace zam {
@@ -18,7 +19,7 @@ public:
     InStream& operator=(const InStream&) = delete;
 
     // Opens a file for reading; nullptr (errno set) when it cannot be opened.
-    static InStream* open(const std::string& name, bool textmode);
+    static std::unique_ptr<InStream> open(const std::string& name, bool textmode);
 
     // Next byte 0..255, or -1 at the end of the stream.
     int getbyte() { return pos_ < len_ ? buf_[pos_++] : refill(); }
@@ -54,7 +55,7 @@ public:
     OutStream& operator=(const OutStream&) = delete;
 
     // Creates or truncates a file for writing; nullptr (errno set) on failure.
-    static OutStream* create(const std::string& name);
+    static std::unique_ptr<OutStream> create(const std::string& name);
 
     void putbyte(unsigned char c) {
         if (len_ == bufsize) flush();
