@@ -1,0 +1,53 @@
+// Text-mode reading at the stream level: CR LF pairs split across reads, a CR at the end,
+// the ^Z mark, and binary mode passing every byte.
+#include "platform/stream.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace zam {
+namespace {
+
+// Feeds the chunks through a pipe; after each chunk but the last one byte is read, so
+// the stream refills with exactly that chunk. Returns every byte delivered.
+std::string readchunks(const std::vector<std::string>& chunks, bool textmode) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    InStream s(fds[0], textmode);
+    std::string got;
+    for (std::size_t i = 0; i < chunks.size(); i++) {
+        EXPECT_EQ(write(fds[1], chunks[i].data(), chunks[i].size()),
+                  static_cast<ssize_t>(chunks[i].size()));
+        if (i + 1 == chunks.size()) break;
+        if (int c = s.getbyte(); c >= 0) got += static_cast<char>(c);
+    }
+    close(fds[1]);
+    for (int c; (c = s.getbyte()) >= 0;) got += static_cast<char>(c);
+    return got;   // the stream closes the reading end
+}
+
+TEST(Stream, TextAndBinaryReading) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> chunks;
+        bool textmode;
+        std::string want;
+    } rows[] = {
+        {"CR LF becomes LF", {"a\r\nb\r\n"}, true, "a\nb\n"},
+        {"CR LF split across reads", {"a\r", "\nb"}, true, "a\nb"},
+        {"a CR before another byte stays", {"a\r", "b"}, true, "a\rb"},
+        {"a CR at the end stays", {"a\r"}, true, "a\r"},
+        {"^Z ends the stream", {"ab\x1A" "cd\n"}, true, "ab"},
+        {"nothing after ^Z is read, later chunks included", {"a\x1A", "more"}, true, "a"},
+        {"binary mode passes every byte", {"a\r\n\x1A" "b\r"}, false, std::string("a\r\n\x1A" "b\r")},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(readchunks(r.chunks, r.textmode), r.want);
+    }
+}
+
+}  // namespace
+}  // namespace zam
