@@ -122,6 +122,9 @@ void justify() {
     if (!settings.snflag) {
         trimtail();
         head = std::min(head, line.xpos);
+        // A point that the trim left past the end of the line is skipped, the first
+        // one too: its bytes are gone.
+        if (first < a.nstretch) first = nextstretch(first - 1);
     }
     int p = 0;   // write position [bytes]
     if (head > 0) {

@@ -103,6 +103,8 @@ TEST_F(Justify, Lines) {
          {{"a b.12", {{2, gappoint}, {4, fillprev}}, 1}}, "a b.......12\r\n"},
         {"a full-width fill takes two columns per copy", width(10, 5),
          {{"ab\x81\x45" "9", {{4, fillprev}}, 0}}, "ab\x81\x45\x81\x45\x81\x45" "9\r\n"},
+        {"a fill point left past the trimmed end writes nothing", width(10, 5),
+         {{" ", {{1, fillprev}}, 0}, {"\x81\x40", {{2, fillprev}}, 0}}, "\r\n\r\n"},
         {"wl: no added blanks past the byte limit",
          [] {
              settings.width = 8;
