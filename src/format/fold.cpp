@@ -46,12 +46,24 @@ Code codeat(int c, int end) {
     return b;
 }
 
-// Holds columns b to e; from is where the held bytes start (after a skipped blank's
-// own bytes, so its decoration codes stay in the text).
-void holdrest(int b, int e, int from) {
+// Holds the blanks at the cut from column b on without their own bytes, so only the
+// codes their cells hold stay, and then the rest up to column e.
+void holdrest(int b, int e) {
+    held.len = 0;
+    while (b < e) {
+        Code c = codeat(b, e);
+        if (!isspacelike(c)) break;
+        int own = line.colpos[b] + (c > 0xFF ? 2 : 1);
+        b = cellafter(b, e);
+        int more = line.colpos[b] - own;
+        std::memcpy(held.bytes.data() + held.len, line.linebuf.data() + own, more);
+        held.len += more;
+    }
+    int from = line.colpos[b] - held.len;   // the codes begin the first held cell
+    std::memcpy(held.bytes.data() + held.len, line.linebuf.data() + line.colpos[b],
+                line.colpos[e] - line.colpos[b]);
     held.len = line.colpos[e] - from;
     held.ncols = e - b;
-    std::memcpy(held.bytes.data(), line.linebuf.data() + from, held.len);
     held.cols[0] = 0;
     for (int k = 1; k <= held.ncols; ++k) held.cols[k] = line.colpos[b + k] - from;
 }
@@ -103,14 +115,7 @@ void foldline(int s) {
     line.byteroom += line.colpos[e] - linebytes();
 
     // Skip the blanks at the cut; bytes a blank's cell holds beyond the blank stay.
-    int from = line.colpos[b];
-    while (b < e) {
-        Code c = codeat(b, e);
-        if (!isspacelike(c)) break;
-        from = line.colpos[b] + (c > 0xFF ? 2 : 1);
-        b = cellafter(b, e);
-    }
-    holdrest(b, e, from);
+    holdrest(b, e);
 
     outline();
     startline();

@@ -137,5 +137,20 @@ TEST_F(LineBuf, FoldKeepsCodesInTheFirstPart) {
     EXPECT_EQ(visible(output()), visible("abcd <C>\r\nfgh\r\n"));
 }
 
+// The blanks skipped at a cut go, the codes their cells hold stay: each blank's, in
+// order, at the start of the continuation line.
+TEST_F(LineBuf, FoldCarriesCodesOfSkippedBlanks) {
+    settings.wflag = 255;
+    settings.width = 5;
+    newpara();
+    lputs("abc ");
+    lputcode("<1>", 3);
+    laddc(' ');
+    lputcode("<2>", 3);
+    lputs("de");
+    endline();
+    EXPECT_EQ(visible(output()), visible("abc\r\n<1><2>de\r\n"));
+}
+
 }  // namespace
 }  // namespace zam
