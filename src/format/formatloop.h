@@ -10,8 +10,8 @@ struct LoopState {
     int curc = 12;          // the current character; system variable
     int prevc = 12;         // the previous character that was not consumed; system variable
     int pprevc = 12;        // the one before prevc
-    int solflag = 1;        // at the very start of an input line; system variable
-    int sol2flag = 1;       // nothing but blanks since the last line end; system variable
+    int solflag = 0;        // at the very start of an input line; system variable
+    int sol2flag = 0;       // nothing but blanks since the last line end; system variable
     bool alignwas = false;  // alignment was on at the previous character
     bool bypassreq = false; // the next character skips the replacement stage (~\, convin)
     int vexpflag = 0;       // a vertical enlargement decoration is open; system variable
