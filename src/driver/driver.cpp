@@ -105,7 +105,7 @@ void runone() {
     progress(true);
 }
 
-int runall(int argc, char** argv) {
+[[noreturn]] void runall(int argc, char** argv) {
     startup(argv);
     if ((drv.inistty && argc < 2) || (argc == 2 && std::strcmp(argv[1], "-?") == 0)) {
         showhelp();
@@ -163,7 +163,6 @@ int run(int argc, char** argv) {
         flushall();
         return 2;
     }
-    return 0;
 }
 
 bool isfilearg(const std::string& arg) {

@@ -27,6 +27,13 @@
 
 namespace zam {
 
+// Shift-JIS kana shared by the engine tests.
+inline const std::string A = "\x82\xa0";     // あ
+inline const std::string I = "\x82\xa2";     // い
+inline const std::string U = "\x82\xa4";     // う
+inline const std::string E = "\x82\xa6";     // え
+inline const std::string O = "\x82\xa8";     // お
+
 // Control bytes made visible, so a failing comparison reads well.
 inline std::string visible(std::string_view s) {
     std::string v;

@@ -5,12 +5,7 @@
 namespace zam {
 namespace {
 
-// Shift-JIS characters used below.
-const std::string A = "\x82\xa0";     // あ
-const std::string I = "\x82\xa2";     // い
-const std::string U = "\x82\xa4";     // う
-const std::string E = "\x82\xa6";     // え
-const std::string O = "\x82\xa8";     // お
+// More Shift-JIS characters used below.
 const std::string KA = "\x82\xa9";    // か
 const std::string KI = "\x82\xab";    // き
 const std::string DOT = "\x81\x45";   // ・ (a full-width bullet)

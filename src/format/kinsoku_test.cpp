@@ -7,12 +7,7 @@
 namespace zam {
 namespace {
 
-// Shift-JIS characters used below.
-const std::string A = "\x82\xa0";     // あ
-const std::string I = "\x82\xa2";     // い
-const std::string U = "\x82\xa4";     // う
-const std::string E = "\x82\xa6";     // え
-const std::string O = "\x82\xa8";     // お
+// More Shift-JIS characters used below.
 const std::string KATA = "\x83\x4a\x83\x5e";  // カタ
 const std::string MARU = "\x81\x42";  // 。
 const std::string TEN = "\x81\x41";   // 、
