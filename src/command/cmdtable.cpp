@@ -9,7 +9,7 @@
 #include "command/commands.h"
 #include "command/params.h"
 #include "command/reply.h"
-#include "command/settings.h"
+#include "core/settings.h"
 
 namespace zam {
 

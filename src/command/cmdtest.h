@@ -6,9 +6,9 @@
 
 #include "command/executor.h"
 #include "command/reply.h"
-#include "command/settings.h"
-#include "driver/diag.h"
-#include "driver/driver.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
 #include "format/modestack.h"
 #include "output/pagestate.h"
 

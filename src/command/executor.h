@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "command/run.h"
+
 namespace zam {
 
 struct ExecState {
@@ -26,8 +28,6 @@ std::string readcmdline();
 const char* cmdend(const char* text, bool continued);
 // End of one command word: groups and delimited string parameters are taken whole.
 const char* wordend(const char* text);
-// Executes a command line: commands separated by blanks, each with its prefixes.
-void runcmdline(const char* text);
 // Handles the prefixes at the start of the rest of a line; returns where the next
 // ordinary command starts, or nullptr when the rest of the line has been consumed.
 const char* runprefixes(const char* text);

@@ -6,8 +6,8 @@
 
 #include "command/executor.h"
 #include "command/reply.h"
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "expr/eval.h"
 #include "input/sjis.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "driver/driver.h"
+#include "core/runstate.h"
 #include "expr/eval.h"
 #include "platform/stream.h"
 

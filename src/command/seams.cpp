@@ -6,7 +6,7 @@
 
 #include "command/executor.h"
 #include "command/params.h"
-#include "command/settings.h"
+#include "core/settings.h"
 #include "output/pagestate.h"
 
 namespace zam {

@@ -11,8 +11,8 @@
 
 #include "command/executor.h"
 #include "command/reply.h"
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "driver/help.h"
 #include "format/formatloop.h"
 #include "input/reader.h"
@@ -24,9 +24,9 @@
 
 namespace zam {
 
-DriverState drv;
-
 namespace {
+
+bool finishing = false;  // finish has begun: the termination codes are out
 
 // Allocation failure: operator new may only throw std::bad_alloc, so the message is
 // written here in the fatal form and the program ends at once.
@@ -34,7 +34,7 @@ void memoryover() {
     flushall();
     if (drv.inrun || drv.inincl) {
         std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
-                     static_cast<unsigned>(in.ilineno));
+                     static_cast<unsigned>(drv.ilineno));
         std::_Exit(3);
     }
     std::fputs("ZAM: \a*** Memory over ***\n", stderr);
@@ -175,20 +175,18 @@ bool isfilearg(const std::string& arg) {
     return std::strchr("$&#%'_^(){}~!", c) != nullptr;
 }
 
-void noteinput() {
-    drv.inistty = drv.infile && isconsole(drv.infile->fd());
-}
-
-void noteoutput() {
-    drv.outistty = drv.outfile && isconsole(drv.outfile->fd());
-}
-
-void setfilemode(bool binary) {
-    drv.filemodebinary = binary;
-}
-
-void setstreammode(InStream* s, bool binary) {
-    if (s) s->settextmode(!binary);
+// An error while finishing (a write that fails at the last flush) keeps the worse
+// status and does not write the termination codes a second time.
+void finish(int status) {
+    static int exitstatus = 0;
+    if (status == 0 && diag.error != 0) status = 1;
+    if (status > exitstatus) exitstatus = status;
+    if (!finishing) {
+        finishing = true;
+        outterm();
+        flushall();
+    }
+    throw ExitRequest{exitstatus};
 }
 
 }  // namespace zam

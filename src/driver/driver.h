@@ -1,49 +1,17 @@
 // Run driver: program entry, the argument scan, the run over the inputs and the end.
-// Owns the driver state: streams, names and the run flags.
+// The run state it sets up lives in core/runstate.h.
 #pragma once
 
 #include <string>
 
+#include "core/runstate.h"
+
 namespace zam {
-
-class InStream;
-class OutStream;
-
-struct DriverState {
-    std::string progpath;          // the path the program was started by
-    const char* zamenv = nullptr;  // value of ZAM, nullptr when absent
-    const char* zampath = nullptr; // value of ZAMPATH (include directory)
-    const char* tmpdir = nullptr;  // value of TMP (temporary directory)
-    InStream* infile = nullptr;    // the stream the character reader reads
-    OutStream* outfile = nullptr;  // the stream the output writer writes
-    std::string inname = "(input)";   // current input name, shown in messages
-    std::string lastin = "(input)";   // last input-file argument
-    std::string outname = "(output)"; // output name, shown in the progress line
-    std::string bakname;              // backup name of lastin once renamed (o)
-    bool inistty = false;          // the current input is a console
-    bool outistty = false;         // the current output is a console
-    bool readstdin = false;        // standard input is formatted after the arguments
-    bool inrun = false;            // a formatting run is in progress: errors recover
-    bool inincl = false;           // an include is in progress: errors recover
-    bool filtering = false;        // the output of an external filter is being read
-    bool alldone = false;          // all inputs are formatted
-    bool cmdecho = false;          // the command came from the program's command line
-    bool filemodebinary = false;   // files opened from now on are read in binary mode
-};
-extern DriverState drv;
 
 // The whole program; returns the exit status. main calls nothing else.
 int run(int argc, char** argv);
 
 // True when a command-line argument names an input file.
 bool isfilearg(const std::string& arg);
-
-// Record whether the current input or output is a console.
-void noteinput();
-void noteoutput();
-
-// Default mode of files opened from now on, and the mode of an open input stream.
-void setfilemode(bool binary);
-void setstreammode(InStream* s, bool binary);
 
 }  // namespace zam

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "expr/parser.h"
 #include "expr/value.h"
 #include "input/sjis.h"

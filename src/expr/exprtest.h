@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "command/settings.h"
-#include "driver/diag.h"
-#include "driver/driver.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
 #include "expr/value.h"

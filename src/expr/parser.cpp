@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "expr/call.h"
 #include "expr/eval.h"
 #include "expr/value.h"

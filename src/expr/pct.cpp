@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diag.h"
+#include "core/diag.h"
 #include "expr/call.h"
 #include "expr/eval.h"
 #include "expr/parser.h"

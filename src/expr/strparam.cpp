@@ -2,7 +2,7 @@
 // that literals, character constants and command parameters share.
 #include <cstring>
 
-#include "driver/diag.h"
+#include "core/diag.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
 #include "expr/value.h"

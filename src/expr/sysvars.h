@@ -1,5 +1,6 @@
 // The system variables: named integers of the formatter that expressions read and
-// write as .name. The table points at the fields; their owners keep them.
+// write as .name. The table points at the fields; their owners keep them. The table is
+// defined in builtins/sysvars.cpp, above every subsystem whose state it exposes.
 #pragma once
 
 #include <string_view>
@@ -19,7 +20,7 @@ struct SysVar {
 struct SysvarHold {
     int argc = 0;       // arguments of the running macro; system variable
 };
-extern SysvarHold sysvarhold;  // defined in sysvars.cpp
+extern SysvarHold sysvarhold;  // defined in builtins/sysvars.cpp
 
 // The entry of a name (without its period), or nullptr.
 const SysVar* findsysvar(std::string_view name);

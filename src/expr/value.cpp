@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "driver/diag.h"
+#include "core/diag.h"
 
 namespace zam {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "expr/sysvars.h"
 #include "expr/value.h"
 

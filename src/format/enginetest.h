@@ -13,9 +13,9 @@
 #include <vector>
 #include <unistd.h>
 
-#include "command/settings.h"
-#include "driver/diag.h"
-#include "driver/driver.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/linebuf.h"

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstring>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "format/formatloop.h"
 #include "format/kinsoku.h"
 #include "format/linebuf.h"

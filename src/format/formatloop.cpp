@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "expr/eval.h"
 #include "expr/value.h"
 #include "format/fold.h"
@@ -48,7 +48,7 @@ bool plainset = false;   // no spacing or alignment setting is on
 void checksettings() {
     const Settings& st = settings;
     plainset = (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) == 0;
-    plaincell = st.wflag != 0 && (st.wlflag | st.pjflag) == 0 && loop.wexpflag == 0;
+    plaincell = st.wflag != 0 && (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
 }
 
 inline void checkrun() {
@@ -322,7 +322,7 @@ struct SetupScope {
 }  // namespace
 
 void runinput() {
-    in.ilineno = 1;
+    drv.ilineno = 1;
     in.rawlines = 0;
     lreset();
     newpara();
@@ -533,7 +533,7 @@ void startline() {
     clearstretch();
     lreset();
     fold.foldlimit = 0;
-    loop.vexpflag = loop.wexpflag = 0;   // recomputed from the open decorations
+    line.vexpflag = line.wexpflag = 0;   // recomputed from the open decorations
     line.osolflag = true;
     {
         SetupScope scope;

@@ -14,8 +14,6 @@ struct LoopState {
     int sol2flag = 0;       // nothing but blanks since the last line end; system variable
     bool alignwas = false;  // alignment was on at the previous character
     bool bypassreq = false; // the next character skips the replacement stage (~\, convin)
-    int vexpflag = 0;       // a vertical enlargement decoration is open; system variable
-    int wexpflag = 0;       // a horizontal enlargement decoration is open; system variable
     int cmddot = 0;         // command-line character of the line-start rule, 0 if none
     int mcmddot = 255;      // command-line marker of the macro language; system variable
 };

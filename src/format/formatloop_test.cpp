@@ -415,7 +415,7 @@ TEST_F(Engine, InputStateAtTheEnd) {
 
 TEST_F(Engine, StreamInput) {
     EXPECT_EQ(visible(formatfile("a\r\n\tb\nc")), visible("a\r\n\tb\r\nc"));
-    EXPECT_EQ(in.ilineno, 3);
+    EXPECT_EQ(drv.ilineno, 3);
     EXPECT_EQ(in.rawlines, 2);
 }
 

@@ -5,7 +5,7 @@
 #include <bitset>
 #include <string>
 
-#include "command/settings.h"
+#include "core/settings.h"
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/linebuf.h"

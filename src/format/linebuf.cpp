@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/kinsoku.h"

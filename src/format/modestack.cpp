@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "command/executor.h"
-#include "command/settings.h"
+#include "command/run.h"
+#include "core/settings.h"
 #include "format/fold.h"
 #include "format/linebuf.h"
 

@@ -26,8 +26,7 @@ void modesave(int count);
 // nearest entry without a line count, -2 the oldest; the entries above it are dropped.
 // Does nothing on an empty stack.
 void moderestore(int which);
-// Called by the writer after each output line end: counts down the newest entry and
-// restores it when its count runs out.
-void modecountdown();
+// Called by the writer after each output line end (declared in line.h): counts down the
+// newest entry and restores it when its count runs out.
 
 }  // namespace zam

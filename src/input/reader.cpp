@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "driver/diag.h"
+#include "core/diag.h"
 
 namespace zam {
 
@@ -148,12 +148,12 @@ std::size_t readline() {
 }
 
 void countline() {
-    if (srcempty()) in.ilineno = in.rawlines + 1;
-    else if (!in.textonly) in.ilineno++;
+    if (srcempty()) drv.ilineno = in.rawlines + 1;
+    else if (!in.textonly) drv.ilineno++;
 }
 
 NestedSource::NestedSource()
-    : infile_(drv.infile), inname_(drv.inname), ilineno_(in.ilineno),
+    : infile_(drv.infile), inname_(drv.inname), ilineno_(drv.ilineno),
       rawlines_(in.rawlines), textonly_(in.textonly), srcptr_(in.srcptr),
       pending_(srcpending(), srclen()) {
     in.srcptr = srcbufsize;
@@ -162,7 +162,7 @@ NestedSource::NestedSource()
 NestedSource::~NestedSource() {
     drv.infile = infile_;
     drv.inname = std::move(inname_);
-    in.ilineno = ilineno_;
+    drv.ilineno = ilineno_;
     in.rawlines = rawlines_;
     in.textonly = textonly_;
     in.srcptr = srcptr_;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "command/settings.h"
-#include "driver/driver.h"
+#include "core/runstate.h"
+#include "core/settings.h"
 #include "input/sjis.h"
 #include "platform/stream.h"
 
@@ -24,7 +24,6 @@ struct InputState {
     std::array<char, ibufsize> ibuf{};          // input line buffer, NUL-terminated
     std::size_t iptr = 0;             // write position in ibuf [bytes]
     bool icapture = false;            // characters read are being captured into ibuf
-    int ilineno = 1;                  // current input line; system variable
     int rawlines = 0;                 // line feeds read from the stream itself
     bool textonly = false;            // input is pushed text only; the stream is not read
 };

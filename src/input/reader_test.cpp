@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "driver/diag.h"
+#include "core/diag.h"
 
 namespace zam {
 namespace {
@@ -343,22 +343,22 @@ TEST_F(ReaderTest, CountsLines) {
     EXPECT_EQ(rest(), "a\nb\n\x82\nc");
     EXPECT_EQ(in.rawlines, 3);
     countline();                   // in step with the stream
-    EXPECT_EQ(in.ilineno, 4);
+    EXPECT_EQ(drv.ilineno, 4);
     pushtext("x\n", 2);
     countline();                   // pushed text pending: one more line
-    EXPECT_EQ(in.ilineno, 5);
+    EXPECT_EQ(drv.ilineno, 5);
     in.textonly = true;
     countline();                   // a text run does not count lines
-    EXPECT_EQ(in.ilineno, 5);
+    EXPECT_EQ(drv.ilineno, 5);
     in.textonly = false;
     rest();
     countline();
-    EXPECT_EQ(in.ilineno, 4);
+    EXPECT_EQ(drv.ilineno, 4);
 }
 
 TEST_F(ReaderTest, NestedSourceRestoresTheInput) {
     source("outer\n");
-    in.ilineno = 7;
+    drv.ilineno = 7;
     in.rawlines = 6;
     drv.inname = "outer.txt";
     pushtext("pending", 7);
@@ -369,14 +369,14 @@ TEST_F(ReaderTest, NestedSourceRestoresTheInput) {
         EXPECT_TRUE(srcempty());
         nested.usetext("inner", 5);
         EXPECT_TRUE(in.textonly);
-        in.ilineno = 1;
+        drv.ilineno = 1;
         in.rawlines = 0;
         EXPECT_EQ(readn(3), (std::vector<Code>{'i', 'n', 'n'}));
         unreadc('z');              // left behind by the nested source: dropped
     }
     EXPECT_EQ(drv.infile, outer);
     EXPECT_EQ(drv.inname, "outer.txt");
-    EXPECT_EQ(in.ilineno, 7);
+    EXPECT_EQ(drv.ilineno, 7);
     EXPECT_EQ(in.rawlines, 6);
     EXPECT_FALSE(in.textonly);
     EXPECT_EQ(rest(), "endingouter\n");

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "command/settings.h"
+#include "core/settings.h"
 
 namespace zam {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "command/settings.h"
-#include "format/linebuf.h"
+#include "core/settings.h"
+#include "format/line.h"
 #include "output/codelists.h"
 #include "output/writer.h"
 

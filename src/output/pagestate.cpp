@@ -1,8 +1,8 @@
 // The page state and its reset before the first command.
 #include "output/pagestate.h"
 
-#include "driver/driver.h"
-#include "format/linebuf.h"
+#include "core/runstate.h"
+#include "format/line.h"
 
 namespace zam {
 

@@ -4,12 +4,10 @@
 
 #include <algorithm>
 
-#include "command/settings.h"
-#include "driver/diag.h"
-#include "driver/driver.h"
-#include "format/formatloop.h"
-#include "format/linebuf.h"
-#include "format/modestack.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
+#include "format/line.h"
 #include "output/codelists.h"
 #include "output/justify.h"
 #include "output/pagestate.h"
@@ -230,7 +228,7 @@ void outline() {
     if (page.initpending && !codes.r.empty()) outinit();
     // Pending footer texts (pf) are put in force here.
     // Under pw 1 the padded wide characters of enlargement decorations are rewritten.
-    if (settings.pwmode == 1 && loop.wexpflag) widenfix();
+    if (settings.pwmode == 1 && line.wexpflag) widenfix();
     if ((page.pagebroke || page.linespaced) && empty) {
         // After a full page or sp, empty lines are dropped.
     } else if (line.lineover) {

@@ -1,13 +1,14 @@
-// The system-variable table and its lookup.
+// The system-variable table and its lookup. It points at fields of every subsystem, so it
+// sits above them all; the expression engine reaches it through expr/sysvars.h.
 #include "expr/sysvars.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "command/settings.h"
-#include "driver/diag.h"
+#include "core/diag.h"
+#include "core/settings.h"
 #include "format/formatloop.h"
-#include "format/linebuf.h"
+#include "format/line.h"
 #include "input/reader.h"
 #include "output/pagestate.h"
 
@@ -31,7 +32,7 @@ constexpr SysVar sysvars[] = {
     {"curc", U, &loop.curc},
     {"error", S, &diag.error},
     {"findent", S, &line.findent},
-    {"ilineno", U, &in.ilineno},
+    {"ilineno", U, &drv.ilineno},
     {"indent", S, &settings.indent},
     {"indsetflag", S, &line.indsetflag},
     {"linebreak", S, &line.linebreak},
@@ -46,8 +47,8 @@ constexpr SysVar sysvars[] = {
     {"sol2flag", S, &loop.sol2flag},
     {"solflag", S, &loop.solflag},
     {"spacelines", S, &page.spacelines},
-    {"vexpflag", S, &loop.vexpflag},
-    {"wexpflag", S, &loop.wexpflag},
+    {"vexpflag", S, &line.vexpflag},
+    {"wexpflag", S, &line.wexpflag},
     {"width", S, &settings.width},
     {"xpos", S, &line.xpos},
 };

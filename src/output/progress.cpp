@@ -1,50 +1,22 @@
-// Error reporting with recovery, console messages, the progress line and the pager.
-#include "driver/diag.h"
-
-#include <cstdarg>
+// The progress line and the screen pager: what the console shows while output is written.
+// Owns no state of its own; the counters live in the diagnostics state.
 #include <cstdio>
 #include <cstring>
 
-#include "command/settings.h"
-#include "driver/driver.h"
-#include "input/reader.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
+#include "input/sjis.h"
 #include "output/pagestate.h"
-#include "output/writer.h"
 #include "platform/console.h"
 #include "platform/stream.h"
 
 namespace zam {
 
-DiagState diag;
-
 namespace {
 
 // Spinner frames, shown in the order 0, 5, 4, 3, 2, 1.
 constexpr const char* spinner[] = {"-zam->", "za-m>-", "zam>--", "-->zam", "->z-am", ">-zam>"};
-
-bool finishing = false;  // finish has begun: the termination codes are out
-
-// The shared body of errmsg and fatalmsg.
-[[noreturn]] void report(bool fatal, const char* fmt, va_list ap) {
-    diag.error++;
-    flushall();
-    if (!drv.inrun && !drv.inincl) {
-        std::fputs("ZAM: \a*** ", stderr);
-        std::vfprintf(stderr, fmt, ap);
-        std::fputs(" ***\n", stderr);
-        finish(2);
-    }
-    endprogress();
-    std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(in.ilineno));
-    if (fmt && *fmt) {
-        std::vfprintf(stderr, fmt, ap);
-        std::fputs(" ***", stderr);
-    }
-    std::fputs(fatal ? " !!\n" : "\n", stderr);
-    if (fatal) finish(3);
-    moreline();
-    throw RecoverableError{};
-}
 
 // The part of a path after a drive prefix and the last "\" or "/".
 std::string basename(const std::string& name) {
@@ -59,46 +31,6 @@ void writes(OutStream* out, const char* text) {
 }
 
 }  // namespace
-
-void errmsg(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    report(false, fmt, ap);
-}
-
-void fatalmsg(const char* fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    report(true, fmt, ap);
-}
-
-void consolemsg(const char* fmt, ...) {
-    endprogress();
-    va_list ap;
-    va_start(ap, fmt);
-    std::vfprintf(stderr, fmt, ap);
-    va_end(ap);
-}
-
-// An error while finishing (a write that fails at the last flush) keeps the worse
-// status and does not write the termination codes a second time.
-void finish(int status) {
-    static int exitstatus = 0;
-    if (status == 0 && diag.error != 0) status = 1;
-    if (status > exitstatus) exitstatus = status;
-    if (!finishing) {
-        finishing = true;
-        outterm();
-        flushall();
-    }
-    throw ExitRequest{exitstatus};
-}
-
-void pollbreak() {
-    if (!breakflag) return;
-    breakflag = 0;
-    fatalmsg("USER ABORT");
-}
 
 void progress(bool final) {
     if (drv.outistty || drv.inistty || settings.noprogress || drv.filtering) return;
@@ -124,7 +56,7 @@ void progress(bool final) {
         if (pos < 0) return;
     }
     int percent = final ? 100 : static_cast<int>(pos * 100 / size);
-    unsigned inline_ = static_cast<unsigned>(in.ilineno - (final ? 1 : 0));
+    unsigned inline_ = static_cast<unsigned>(drv.ilineno - (final ? 1 : 0));
     unsigned outline_ = static_cast<unsigned>(page.lineno - (final ? 1 : 0));
     const char* frame = spinner[final ? 0 : diag.spinidx];
     const char* in_ = diag.showin.c_str();

@@ -1,5 +1,5 @@
-// Error reporting with recovery points, console messages, the progress line and the
-// screen pager. Owns the error counter and the progress and pager state.
+// Error reporting with recovery points and console messages; what every layer calls
+// when something goes wrong. Owns the error counter and the progress and pager state.
 #pragma once
 
 #include <string>
@@ -33,6 +33,9 @@ extern DiagState diag;
 [[noreturn]] void fatalmsg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Ends a standing progress line, then writes the text to the error stream.
 void consolemsg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+
+// The end of the program belongs to the driver (driver.cpp) and the console display to the
+// output layer (progress.cpp); they are declared here because every error may need them.
 
 // Ends the program with the status (0 becomes 1 after reported errors): writes the
 // termination codes and throws ExitRequest.

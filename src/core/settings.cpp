@@ -1,5 +1,5 @@
 // The one instance of the command settings.
-#include "command/settings.h"
+#include "core/settings.h"
 
 namespace zam {
 
