@@ -81,7 +81,11 @@ int numparam(const char* param, int& flag, int& value, int min, int max) {
         long long n = truncnum(evalnum(num, &end, 0));
         if (end != t.c_str() + t.size()) badparam();
         long long v = op == '+' ? value + n : op == '-' ? value - n : n;
-        value = static_cast<int>(v < min ? min : v > max ? max : v);
+        // A range that a narrow width has emptied (t and s take 1..width-2) keeps its
+        // minimum: a tab or blank-run width of 0 would divide by zero later.
+        if (v > max) v = max;
+        if (v < min) v = min;
+        value = static_cast<int>(v);
     }
     if (suffix == '-') {
         flag = 0;
