@@ -224,7 +224,7 @@ TEST_F(Executor, CommentsAndExpressions) {
 }
 
 TEST_F(Executor, Seams) {
-    const char* rows[] = {"!ls", "##m x", "&w%d", "@file", ":sym", "r/a/b/", "if 1 w60",
+    const char* rows[] = {"##m x", "&w%d", ":sym", "r/a/b/", "if 1 w60",
                           "while 0"};
     for (const char* text : rows) {
         SCOPED_TRACE(text);

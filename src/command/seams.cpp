@@ -11,19 +11,11 @@
 
 namespace zam {
 
-void cmdfilter(const char*) {
-    badcmd();
-}
-
 void cmddefine(const char*) {
     badcmd();
 }
 
 void cmdexpand(const char*) {
-    badcmd();
-}
-
-void cmdinclude(const char*) {
     badcmd();
 }
 

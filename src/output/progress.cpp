@@ -6,6 +6,7 @@
 #include "core/diag.h"
 #include "core/runstate.h"
 #include "core/settings.h"
+#include "input/filename.h"
 #include "input/sjis.h"
 #include "output/pagestate.h"
 #include "platform/console.h"
@@ -17,14 +18,6 @@ namespace {
 
 // Spinner frames, shown in the order 0, 5, 4, 3, 2, 1.
 constexpr const char* spinner[] = {"-zam->", "za-m>-", "zam>--", "-->zam", "->z-am", ">-zam>"};
-
-// The part of a path after a drive prefix and the last "\" or "/".
-std::string basename(const std::string& name) {
-    std::size_t from = name.size() >= 2 && name[1] == ':' ? 2 : 0;
-    std::size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos && slash + 1 > from) from = slash + 1;
-    return name.substr(from);
-}
 
 void writes(OutStream* out, const char* text) {
     out->write(text, std::strlen(text));

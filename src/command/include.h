@@ -1,0 +1,28 @@
+// Include files: the "@" command, the default extension, the include folder of ZAMPATH
+// and the nested formatting run over the file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zam {
+
+// Deepest nesting of includes; one more is refused with "Include too deep: %s", so a
+// file that includes itself ends with a message instead of a stack overflow.
+inline constexpr int maxincludedepth = 48;
+
+// The default extension of include names, tried in both spellings since names are
+// case-sensitive here.
+inline constexpr const char* inclext[] = {"ZAM", "zam"};
+
+// Formats a file in place of the command, as one more piece of the document: only the
+// input position (name, stream, line numbers, pushed text) and the include flag are
+// restored afterwards. exact: the name as given, no default extension, no search.
+void include(const std::string& name, bool exact);
+
+// The names an include tries, in order: the name (with the default extension unless
+// exact or it has one), then the same in the ZAMPATH folder unless exact or the name
+// says where it lives. Further folders go at the end.
+std::vector<std::string> includenames(const std::string& name, bool exact);
+
+}  // namespace zam

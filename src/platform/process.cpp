@@ -1,0 +1,98 @@
+// Files and processes: mkstemp for temporary files, posix_spawn of /bin/sh for filters.
+#include "platform/process.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace zam {
+
+bool exists(const std::string& name) {
+    return ::access(name.c_str(), F_OK) == 0;
+}
+
+std::string tempfolder(const char* tmp) {
+    if (tmp && *tmp) return tmp;
+    const char* dir = std::getenv("TMPDIR");
+    if (dir && *dir) return dir;
+    return "/tmp";
+}
+
+TempFile::~TempFile() {
+    close();
+    if (!name_.empty()) ::unlink(name_.c_str());
+}
+
+bool TempFile::create(const std::string& pattern) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fd_ = fd;
+    name_ = name.data();
+    return true;
+}
+
+bool TempFile::rewind() {
+    return ::lseek(fd_, 0, SEEK_SET) == 0;
+}
+
+void TempFile::close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+int createfile(const std::string& name, bool append) {
+    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+    return ::open(name.c_str(), flags, 0666);
+}
+
+bool writeall(int fd, const char* data, std::size_t len) {
+    while (len > 0) {
+        ssize_t n = ::write(fd, data, len);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        len -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void closefile(int fd) {
+    if (fd >= 0) ::close(fd);
+}
+
+int runshell(const std::string& command, int infd, int outfd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (infd >= 0) posix_spawn_file_actions_adddup2(&actions, infd, 0);
+    else if (!::isatty(0)) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (outfd >= 0) posix_spawn_file_actions_adddup2(&actions, outfd, 1);
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    pid_t pid;
+    int err = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (err != 0) return 127;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return 127;
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 127;
+}
+
+void setenvvar(const std::string& name, const std::string& value) {
+    if (value.empty()) ::unsetenv(name.c_str());
+    else ::setenv(name.c_str(), value.c_str(), 1);
+}
+
+}  // namespace zam
