@@ -101,9 +101,9 @@ void putrest() {
     }
 }
 
-}  // namespace
-
-void foldline(int s) {
+// Cuts the line once for the character at column s; returns the column at which the
+// carried rest begins on the continuation line, or -1 when nothing was carried.
+int foldonce(int s) {
     int e = line.xpos;
     int b = findbreak(s);
     line.xpos = b;
@@ -119,13 +119,48 @@ void foldline(int s) {
 
     outline();
     startline();
+    int at = line.xpos;
     if (held.ncols == 0) {
         if (held.len > 0) lputcode(held.bytes.data(), held.len);
         skipblanks();
+        at = -1;
     } else {
         putrest();
     }
     // The decorations open at the line end are put back here (decoback).
+    return at;
+}
+
+// The first cell of the carried rest, from column at, that passes the width and may not
+// hang there, as if its characters were added one by one; -1 when the rest keeps to
+// the width but for one hanging character.
+int overflowfrom(int at) {
+    fold.hangflag = false;
+    for (int k = at; k < line.xpos;) {
+        int n = cellafter(k, line.xpos);
+        if (n <= settings.width) {
+            fold.hangflag = false;
+        } else if (canhang(codeat(k, line.xpos), k)) {
+            fold.hangflag = true;
+        } else {
+            return k;
+        }
+        k = n;
+    }
+    return -1;
+}
+
+}  // namespace
+
+// A rest carried far back can itself pass the width: it is folded again, as often as it
+// takes. Each fold cuts after the body start, so the rest gets shorter every time.
+void foldline(int s) {
+    for (;;) {
+        int at = foldonce(s);
+        if (at < 0 || !settings.wflag || line.xpos <= settings.width) return;
+        s = overflowfrom(at);
+        if (s <= line.bindent) return;   // none, or the body's first cell is too wide
+    }
 }
 
 void joinline() {

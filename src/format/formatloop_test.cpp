@@ -306,6 +306,13 @@ TEST_F(Engine, Folding) {
              settings.kxflag = 255;   // cut at the column, not before the word
          },
          "ab   cdefghi\r\njklm\r\n"},
+        {"kk: a rest carried from far back past the width is folded again",
+         A + "\x81\x75" "abc de " + I + U + E + O + "\n",   // 「
+         [] {
+             settings.wflag = settings.kkflag = 255;
+             settings.width = 10;
+         },
+         A + "\r\n\x81\x75" "abc de\r\n" + I + U + E + O + "\r\n"},
         {"wl folds by bytes", "abcdefghijklmnop\n",
          [] {
              settings.wlflag = 255;

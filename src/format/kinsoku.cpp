@@ -2,6 +2,7 @@
 // of a folded line, sentence ends, and the spaces between Japanese and Western text.
 #include "format/kinsoku.h"
 
+#include <array>
 #include <bitset>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/linebuf.h"
+#include "input/reader.h"
 #include "output/justify.h"
 
 namespace zam {
@@ -64,39 +66,71 @@ struct BreakRules {
 };
 
 // The tests of one candidate column b between p (before it) and c (at it), in order.
-inline bool breakok(int b, int limit, Code p, Code c, const BreakRules& r) {
+// solid is the first character at or after b that is not a blank: the blanks at a cut
+// are skipped, so that character is the one that begins the continuation line.
+inline bool breakok(int b, int limit, Code p, Code c, Code solid, const BreakRules& r) {
     if (b > limit) return false;
     if (r.kz && !isspacelike(c)) return false;
     if (!r.kh && ishalf(p) && ishalf(c) && !isspacelike(c)) return false;
     if (isspacelike(p)) return false;   // the cut goes before the first blank of a run
-    if (inkm(p) || inkt(c) || inkd(c)) return false;
+    if (inkm(p) || inkt(solid) || inkd(solid)) return false;
     if (iswordchar(p) && iswordchar(c)) return false;
     if (settings.kjflag && ishalf(p) && !ishalf(c)) return false;
     if (r.kk && !inkt(p) && !inkm(c)) return false;
     return true;
 }
 
+// The first character the input holds after its blanks, which are pushed back with
+// it; 0 when a line end or the end of input comes first, or too many blanks (a cut
+// there leaves the continuation line to the next input line, which is not judged).
+Code peeksolid() {
+    constexpr int most = 16;
+    std::array<Code, most + 1> seen{};
+    int n = 0;
+    Code c;
+    do c = seen[n++] = readc();
+    while (isblankcode(c) && n <= most);
+    while (n > 0) unreadc(seen[--n]);
+    return isspacelike(c) || c == endofinput ? 0 : c;
+}
+
+// The first character at or after column s (the overflowing one) that is not a
+// blank, read from the input when the blanks reach the line end.
+Code solidfrom(int s) {
+    const auto& colpos = line.colpos;
+    for (int k = s; k < line.xpos;) {
+        Code c = asank(cellcode(k, line.xpos));
+        if (!isspacelike(c)) return c;
+        int n = k + 1;
+        while (n < line.xpos && colpos[n] == colpos[k]) ++n;
+        k = n;
+    }
+    return asank(peeksolid());
+}
+
 // Walks back from s to the first candidate that passes; when none does, falls back
 // to kk off, then kz off, then kh on, and at last cuts right at s.
-int findbreakwith(int s, const BreakRules& r) {
+int findbreakwith(int s, Code solid, const BreakRules& r) {
     int bindent = line.bindent;
     int limit = fold.foldlimit != 0 ? fold.foldlimit
                                     : settings.width + (settings.koflag ? 0 : 2);
     const auto& colpos = line.colpos;
     int b = s;
     Code c = asank(cellcode(s, line.xpos));
+    Code first = solid;
     while (b > bindent) {
+        if (!isspacelike(c)) solid = c;
         int ps = b - 1;   // the start of the character before b
         while (ps > 0 && colpos[ps - 1] == colpos[ps]) --ps;
         Code p = asank(cellcode(ps, b));
-        if (breakok(b, limit, p, c, r)) return b;
+        if (breakok(b, limit, p, c, solid, r)) return b;
         b = ps;
         c = p;
     }
     int found = s;
-    if (r.kk) found = findbreakwith(s, {false, r.kz, r.kh});
-    else if (r.kz) found = findbreakwith(s, {r.kk, false, r.kh});
-    else if (!r.kh) found = findbreakwith(s, {r.kk, r.kz, true});
+    if (r.kk) found = findbreakwith(s, first, {false, r.kz, r.kh});
+    else if (r.kz) found = findbreakwith(s, first, {r.kk, false, r.kh});
+    else if (!r.kh) found = findbreakwith(s, first, {r.kk, r.kz, true});
     return found > bindent ? found : s;
 }
 
@@ -127,7 +161,8 @@ bool canhang(Code c, int s) {
 
 int findbreak(int s) {
     if (settings.kxflag || s <= line.bindent) return s;
-    return findbreakwith(s, {settings.kkflag != 0, settings.kzflag != 0, settings.khflag != 0});
+    return findbreakwith(s, solidfrom(s),
+                         {settings.kkflag != 0, settings.kzflag != 0, settings.khflag != 0});
 }
 
 bool sentend(Code c) {

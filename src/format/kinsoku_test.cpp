@@ -55,6 +55,10 @@ TEST_F(Kinsoku, FindBreak) {
         {"an opening bracket may not end a line", A + I + KAGI + U, 6, nullptr, 4},
         {"kd characters may not begin a line", A + I + U + E, 6,
          [] { settings.kdchars = E; }, 4},
+        {"no cut at a blank that a closing mark follows", A + I + "a) " + TOJI, 6, nullptr, 4},
+        {"nor at a run of blanks before a kd character", A + I + U + "  " + E, 8,
+         [] { settings.kdchars = E; }, 4},
+        {"a blank before an ordinary character is a cut", A + I + "a) " + U, 6, nullptr, 6},
         {"a full-width word stays whole", A + ZA + ZB + ZC, 6, nullptr, 2},
         {"kn splits full-width words", A + ZA + ZB + ZC, 6, flag(&Settings::knflag), 6},
         {"ka characters form words", A + I + KATA, 6, [] { settings.kachars = KATA; }, 4},
@@ -94,6 +98,28 @@ TEST_F(Kinsoku, FindBreakStopsAtTheBodyStart) {
     EXPECT_EQ(findbreak(4), 4);   // at the body start itself
     putline("ab cdef", 4);
     EXPECT_EQ(findbreak(9), 6);
+}
+
+// When the blanks at a cut reach the line end, the character the input holds after
+// them decides; the input is left as it was.
+TEST_F(Kinsoku, FindBreakLooksAtTheInputAfterBlanks) {
+    const std::vector<std::pair<std::string, int>> rows = {
+        {"  " + TOJI + "x", 4},   // a closing mark would begin the continuation line
+        {"  " + U, 6},            // an ordinary character may
+        {"\n" + TOJI, 6},        // the next input line is not judged
+    };
+    for (const auto& [input, expect] : rows) {
+        SCOPED_TRACE(visible(input));
+        reset();
+        putline(A + I + "a) ");
+        settings.width = 6;
+        pushtext(input);
+        EXPECT_EQ(findbreak(6), expect);
+        std::string left;
+        char buf[2];
+        for (Code c = readc(); c != endofinput; c = readc()) left.append(buf, putcode(buf, c));
+        EXPECT_EQ(visible(left), visible(input));
+    }
 }
 
 struct HangCase {
