@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/settings.h"
 #include "format/formatloop.h"
+#include "format/line.h"
 #include "input/filename.h"
 #include "input/reader.h"
 #include "platform/stream.h"
@@ -65,6 +66,9 @@ void runincluded(std::string name, bool exact) {
     drv.inincl = true;
     nested.usefile(file.get(), name);
     noteinput();
+    // The run starts on an empty line: a line with text (an include in the middle of a
+    // line) goes out first instead of being dropped.
+    if (hasbody()) breakline();
     runinput();
     progress(true);
 }

@@ -3,6 +3,7 @@
 #include "command/include.h"
 
 #include "command/filetest.h"
+#include "format/line.h"
 
 namespace zam {
 namespace {
@@ -57,6 +58,16 @@ TEST_F(IncludeTest, RestoresTheIncludingSource) {
     EXPECT_FALSE(in.textonly);
     EXPECT_EQ(rest(), "pushed\nouter two\nouter three\n");
     EXPECT_EQ(diag.error, 0);
+}
+
+TEST_F(IncludeTest, KeepsTheLineInProgress) {
+    // An include in the middle of a line (an embedded command) finds text in the line.
+    writefile("inc.ZAM", "inside\n");
+    pushtext("before");
+    formatloop();
+    ASSERT_TRUE(hasbody());
+    include(path("inc"), false);
+    EXPECT_EQ(visible(output()), visible("before\r\ninside\r\n"));
 }
 
 TEST_F(IncludeTest, FailuresGoOn) {
