@@ -9,6 +9,7 @@
 #include <new>
 #include <unistd.h>
 
+#include "builtins/builtin.h"
 #include "command/executor.h"
 #include "command/reply.h"
 #include "core/diag.h"
@@ -155,6 +156,7 @@ void runone() {
 }  // namespace
 
 int run(int argc, char** argv) {
+    markstack();
     try {
         runall(argc, argv);
     } catch (const ExitRequest& e) {

@@ -13,12 +13,18 @@ namespace zam {
 using CallFn = int (*)(char* out, const char* lim, std::string_view name, const char* args,
                        const char** end, double* num);
 
-// The dispatcher in force when nothing else is defined: every name is unknown.
+// The last step of every dispatch: "Unknown function: %s" (in quiet mode the empty
+// text, the arguments left unread).
 int unknowncall(char* out, const char* lim, std::string_view name, const char* args,
                 const char** end, double* num);
 
+// The built-in step: a built-in function or a text variable, else unknowncall. Defined
+// with the built-in table (builtins/), which reaches every subsystem.
+int callbuiltin(char* out, const char* lim, std::string_view name, const char* args,
+                const char** end, double* num);
+
 struct CallState {
-    CallFn dispatch = unknowncall;  // consulted for every call that is evaluated
+    CallFn dispatch = callbuiltin;  // consulted for every call that is evaluated
 };
 extern CallState calls;             // defined in call.cpp
 

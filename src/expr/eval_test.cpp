@@ -174,8 +174,9 @@ TEST_F(ExprTest, Expansions) {
     EXPECT_STREQ(end, "?");
     setenv("ZAMEXPRTEST", "env value", 1);
     EXPECT_EQ(expandbuf("[%zamexprtest%][%ZAMEXPRTESTNONE%]"), "[env value][]");
-    Outcome o = capture([] { return expandbuf("%p"); });
-    EXPECT_EQ(o.error, "Unknown function: p");
+    EXPECT_EQ(expandbuf("%p"), "1");  // the page number
+    Outcome o = capture([] { return expandbuf("%nosuch"); });
+    EXPECT_EQ(o.error, "Unknown function: nosuch");
 }
 
 // A dispatcher for the tests: "twice" evaluates its argument primary and writes the

@@ -83,6 +83,17 @@ TEST_F(ParserTest, LogicalAndConditional) {
     });
 }
 
+// A skipped operand that is a call or holds a conversion is only scanned: the value
+// already decided stays.
+TEST_F(ParserTest, SkippedCallsKeepTheValue) {
+    check({
+        {"1 || nosuch(1)", "1"}, {"-1 || nosuch(1)", "-1"}, {"0 && nosuch(1)", "0"},
+        {"2.5 || nosuch(1) || nosuch(2)", "2.5"}, {"1 ? 7 : nosuch(1)", "7"},
+        {"0 ? nosuch(1) : 8", "8"}, {"1 || {%(2)}", "1"}, {"1 || {%nosuch}", "1"},
+        {"1 || `x`", "1"}, {"3 || f\"a\"", "3"},
+    });
+}
+
 TEST_F(ParserTest, Juxtaposition) {
     check({
         {"\"ab\" \"cd\"", "abcd"}, {"1 2", "12"}, {"1 + 2 3", "33"}, {"\"a\" 1 + 1", "a2"},

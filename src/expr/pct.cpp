@@ -1,5 +1,5 @@
 // %-conversions: expansion of texts with %-conversions and braces, and the single
-// conversion. Format specifications with a type (%:spec) are not handled here yet.
+// conversion: primaries, names, macro arguments, environment variables, %:spec.
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +8,7 @@
 #include "expr/call.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
+#include "expr/pct.h"
 #include "expr/value.h"
 #include "input/sjis.h"
 
@@ -22,36 +23,6 @@ bool issymchar(char c) {
 
 char* at(char* out, int n) { return val.noeval ? nullptr : out + n; }
 
-// The value of an environment variable, its name (at most 127 bytes) in upper case.
-int envtext(char* out, const char* lim, const char* name, std::size_t len) {
-    if (val.noeval) return 0;
-    std::string key(name, len < 127 ? len : 127);
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const char* value = std::getenv(key.c_str());
-    int n = value ? static_cast<int>(std::strlen(value)) : 0;
-    putbytes(out, lim, 0, value ? value : "", n);
-    return endtext(out, n);
-}
-
-// Pads the text of length n at out to the width of a spec of an optional '-' and
-// digits: on the left (with '0' when the first digit is 0), or on the right with '-'.
-int padwidth(char* out, const char* lim, bool left, const char* digits, int n) {
-    if (val.noeval) return 0;
-    bool zero = *digits == '0';
-    long width = std::strtol(digits, nullptr, 10);
-    if (width <= n) return n;
-    needroom(out, lim, static_cast<std::size_t>(width));
-    int pad = static_cast<int>(width) - n;
-    if (left) {
-        std::memset(out + n, ' ', static_cast<std::size_t>(pad));
-    } else {
-        std::memmove(out + pad, out, static_cast<std::size_t>(n));
-        std::memset(out, zero ? '0' : ' ', static_cast<std::size_t>(pad));
-    }
-    return endtext(out, static_cast<int>(width));
-}
-
 // %name, %n, %-n, %NAME%, %5name, %-5name.
 int nameconv(char* out, const char* lim, const char* p, const char** end) {
     bool minus = *p == '-';
@@ -61,7 +32,7 @@ int nameconv(char* out, const char* lim, const char* p, const char** end) {
     bool width = minus || digitsend > q;
     if (!width && *nameend == '%') {
         *end = nameend + 1;
-        return envtext(out, lim, q, static_cast<std::size_t>(nameend - q));
+        return envtext(out, lim, std::string_view(q, static_cast<std::size_t>(nameend - q)));
     }
     if (nameend == digitsend) {
         *end = nameend;
@@ -73,15 +44,48 @@ int nameconv(char* out, const char* lim, const char* p, const char** end) {
     }
     std::string_view name(digitsend, static_cast<std::size_t>(nameend - digitsend));
     int n = callname(out, lim, name, nameend, end, nullptr);
-    return width ? padwidth(out, lim, minus, q, n) : n;
+    if (!width || val.noeval) return n;
+    std::string text(out, static_cast<std::size_t>(n));
+    return fmtvalue(out, lim, std::string_view(p, static_cast<std::size_t>(digitsend - p)), text);
+}
+
+// %:spec followed by a primary: the primary's text formatted by the spec. The spec runs
+// over flags, width, precision and a run of name characters (the type).
+int specconv(char* out, const char* lim, const char* p, const char** end) {
+    const char* q = p;
+    while (*q == '-' || *q == '+' || *q == ' ' || *q == '#') q++;
+    q = skipdigit(q);
+    if (*q == '.') q = skipdigit(q + 1);
+    q = skipsym(q);
+    std::string_view spec(p, static_cast<std::size_t>(q - p));
+    *end = q;
+    if (!isopener(*q)) return endtext(out, 0);
+    if (val.noeval) {
+        exprto(nullptr, nullptr, q, end, evalprimary);
+        return 0;
+    }
+    std::string text = evalbuf(q, end, evalprimary);
+    return fmtvalue(out, lim, spec, text);
 }
 
 }  // namespace
+
+int envtext(char* out, const char* lim, std::string_view name) {
+    if (val.noeval) return 0;
+    std::string key(name.substr(0, 127));
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const char* value = std::getenv(key.c_str());
+    int n = value ? static_cast<int>(std::strlen(value)) : 0;
+    putbytes(out, lim, 0, value ? value : "", n);
+    return endtext(out, n);
+}
 
 int pctto(char* out, const char* lim, const char* text, const char** end) {
     char c = *text;
     if (isopener(c)) return exprto(out, lim, text, end, 3);
     if (issymchar(c) || (c == '-' && issymchar(text[1]))) return nameconv(out, lim, text, end);
+    if (c == ':') return specconv(out, lim, text + 1, end);
     const char* literal = "%";
     *end = text + 1;
     if (c == '<') literal = "{";
