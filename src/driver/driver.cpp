@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <unistd.h>
 
 #include "builtins/builtin.h"
@@ -51,14 +52,24 @@ void writefailed(const std::string& name, int err) {
     fatalmsg("Can't write file: %s (%s)", name.c_str(), std::strerror(err));
 }
 
+// A copy of an environment variable read at start-up, kept for the whole run: a filter's
+// assignment may replace the environment's own string later.
+const char* keepenv(const char* name, std::string& kept) {
+    const char* value = std::getenv(name);
+    if (!value) return nullptr;
+    kept = value;
+    return kept.c_str();
+}
+
 void startup(char** argv) {
     drv.progpath = argv[0] ? argv[0] : "zam";
     std::set_new_handler(memoryover);
     onwriteerror = writefailed;
     breakhook = pollbreak;
-    drv.zamenv = std::getenv("ZAM");
-    drv.zampath = std::getenv("ZAMPATH");
-    drv.tmpdir = std::getenv("TMP");
+    static std::string zamenv, zampath, tmpdir;
+    drv.zamenv = keepenv("ZAM", zamenv);
+    drv.zampath = keepenv("ZAMPATH", zampath);
+    drv.tmpdir = keepenv("TMP", tmpdir);
     installbreak();
     static InStream stdinstream(0, true);
     static OutStream stdoutstream(1, "(output)");
