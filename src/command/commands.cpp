@@ -15,6 +15,7 @@
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/linebuf.h"
+#include "output/pagination.h"
 #include "output/pagestate.h"
 
 namespace zam {
@@ -145,7 +146,7 @@ void cmd_p(const char* p) {
     numparam(p, s.pgflag, s.nextpage, 0, 32767);
     if (s.pgflag && drv.inrun) {
         page.pagebroke = 0;
-        cmdpagebreak();
+        pagebreak();
     } else if (s.nextpage != -1) {
         page.pageno = s.nextpage;
         s.nextpage = -1;
@@ -159,7 +160,7 @@ void cmd_n(const char* p) {
     numparam(p, flag, need, 1, 255);
     if (flag && s.pgflag && s.pagelines && s.pagelines - page.lineno + 1 < need) {
         page.pagebroke = 0;
-        cmdpagebreak();
+        pagebreak();
     }
 }
 
@@ -227,7 +228,7 @@ void cmd_pf(const char* p) {
 }
 
 void cmd_ps(const char* p) {
-    if (flagparam(p, s.pgflag)) cmdpagestate();
+    if (flagparam(p, s.pgflag)) pagestate();
 }
 
 void cmd_pt(const char* p) {

@@ -7,7 +7,6 @@
 #include "command/executor.h"
 #include "command/params.h"
 #include "core/settings.h"
-#include "output/pagestate.h"
 
 namespace zam {
 
@@ -47,19 +46,6 @@ bool cmdstatement(const char* text) {
         badcmd();
     }
     return false;
-}
-
-void cmdoutput(const char*) {
-    badcmd();
-}
-
-void cmdpagebreak() {
-    badcmd();
-}
-
-// The header width is all of the capture that exists before pagination does.
-void cmdpagestate() {
-    page.pwidth = settings.width;
 }
 
 }  // namespace zam

@@ -1,8 +1,8 @@
 // Where the executor and the command table hand over to parts of the program that
 // are not there yet: external filters, definitions, %-expansion of command lines,
-// includes, rule lookup and definition, the statement and macro layer, the output
-// file and page breaks. Each reports the command as unknown until its part arrives,
-// so that nothing pretends to have worked.
+// includes, rule lookup and definition, the statement and macro layer. Each reports
+// the command as unknown until its part arrives, so that nothing pretends to have
+// worked. The output file of o is opened by the driver, which defines cmdoutput.
 #pragma once
 
 namespace zam {
@@ -28,9 +28,5 @@ bool cmdstatement(const char* text);
 // oextflag say (name: the name or extension given, empty for the bare forms, nullptr
 // for "-").
 void cmdoutput(const char* name);
-// p and n: ends the page at once while formatting.
-void cmdpagebreak();
-// ps: captures the page layout (header width, printer codes) for headers and footers.
-void cmdpagestate();
 
 }  // namespace zam

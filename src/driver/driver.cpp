@@ -16,9 +16,11 @@
 #include "core/diag.h"
 #include "core/settings.h"
 #include "driver/help.h"
+#include "driver/outfile.h"
 #include "format/formatloop.h"
 #include "input/reader.h"
 #include "output/codelists.h"
+#include "output/pagination.h"
 #include "output/pagestate.h"
 #include "output/writer.h"
 #include "platform/console.h"
@@ -75,6 +77,7 @@ void startup(char** argv) {
     static OutStream stdoutstream(1, "(output)");
     drv.infile = &stdinstream;
     drv.outfile = &stdoutstream;
+    outfiles.stdoutstream = &stdoutstream;
     noteinput();
     noteoutput();
 }
@@ -127,8 +130,11 @@ void runone() {
     for (int i = 1; i < argc; i++)
         if (std::strcmp(argv[i], "-") == 0) j = i;
     int lastfile = 0;
-    for (int i = j + 1; i < argc; i++)
-        if (isfilearg(argv[i])) lastfile = i;
+    for (int i = j + 1; i < argc; i++) {
+        if (!isfilearg(argv[i])) continue;
+        lastfile = i;
+        outfiles.pending.emplace_back(argv[i]);
+    }
     drv.readstdin = lastfile == 0;
     if (lastfile) drv.lastin = drv.inname = argv[lastfile];
 
@@ -143,21 +149,27 @@ void runone() {
             runoption(argv[i]);
             continue;
         }
-        std::string name = settings.oflag && i == lastfile ? drv.bakname : argv[i];
-        drv.inname = name;
+        outfiles.pending.pop_front();
         drv.infile = nullptr;
-        current = InStream::open(name, !drv.filemodebinary);
+        current = openinput(argv[i], i == lastfile);
         drv.infile = current.get();
-        if (!drv.infile) errmsg("Can't open file: %s", name.c_str());
         noteinput();
         runone();
     }
     drv.inrun = false;
-    if (drv.readstdin) runone();
+    if (drv.readstdin) {
+        checkstdin();
+        runone();
+    }
     drv.inrun = false;
 
     drv.alldone = true;
-    // Ending the last page with its footer belongs to pagination, which plugs in here.
+    if (settings.pgflag) {
+        // The last page gets its footer; an error in its text is one of the last input's.
+        drv.inrun = true;
+        pagebreak();
+        drv.inrun = false;
+    }
     bool nomark = !codes.T.empty() || settings.pgflag || settings.nzflag || settings.bflag ||
                   drv.outistty;
     if (!nomark) outbyte(26);

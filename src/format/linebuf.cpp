@@ -10,6 +10,7 @@
 #include "format/formatloop.h"
 #include "format/kinsoku.h"
 #include "output/codelists.h"
+#include "output/pagination.h"
 #include "output/writer.h"
 
 namespace zam {
@@ -97,8 +98,9 @@ void lputc(Code c) {
             line.nolineend = true;
             outline();
         }
-        // With pagination on, pagebreak (footer, form feed, header) takes this place.
-        if (c == 12) outformfeed();
+        // A form feed ends the page: with pagination on, with its footer and the next
+        // header; without, it is passed on and counts a page.
+        if (c == 12) pagebreak();
         else outbyte(static_cast<unsigned char>(c));
         newpara();
         return;

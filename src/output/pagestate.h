@@ -23,6 +23,9 @@ struct PageState {
     int spacelines = 0;      // consecutive empty lines written; system variable
     int linespaced = 0;      // drop empty lines until a line with text (sp); system variable
     std::string footleft, footcentre = "- %p -", footright;  // footer texts in force
+    int hfpj = 0;            // header and footer single bytes as 2-byte half-width codes
+    std::string hfkin, hfkout;   // mode-k and mode-K codes of headers and footers (ps)
+    std::string ppform = "%p";   // page-number form the range bounds are compared with
 };
 extern PageState page;       // defined in pagestate.cpp
 

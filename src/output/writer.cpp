@@ -10,6 +10,7 @@
 #include "format/line.h"
 #include "output/codelists.h"
 #include "output/justify.h"
+#include "output/pagination.h"
 #include "output/pagestate.h"
 #include "platform/stream.h"
 
@@ -226,7 +227,7 @@ void outeol() {
 void outline() {
     bool empty = !hasbody();
     if (page.initpending && !codes.r.empty()) outinit();
-    // Pending footer texts (pf) are put in force here.
+    if (page.hfchanged) footswitch();
     // Under pw 1 the padded wide characters of enlargement decorations are rewritten.
     if (settings.pwmode == 1 && line.wexpflag) widenfix();
     if ((page.pagebroke || page.linespaced) && empty) {
@@ -235,8 +236,9 @@ void outline() {
         if (page.ppflag) outtext(line.xpos);
         if (!line.nolineend) outeol();
     } else {
-        // With pagination on, a pending page break (pagebreak) comes first here; tall
-        // characters of vertical enlargement (pv) add their lines around this one.
+        // With pagination on, a pending page break comes first; otherwise tall characters
+        // of vertical enlargement (pv) add their lines around this one.
+        if (!settings.pxflag && settings.pgflag && page.pagepending) pagebreak();
         if (page.ppflag) {
             outcodelist(codes.R);
             outrepeat(0x20, settings.poffset);
@@ -323,25 +325,6 @@ void outwrite(const char* text, std::size_t n) {
         if (text[k] == '\n') outeol();
         else if (page.ppflag) outbyte(static_cast<unsigned char>(text[k]));
     }
-}
-
-void outformfeed() {
-    if (settings.pxflag) return;
-    if (page.initpending && !codes.r.empty()) outinit();
-    bool pager = settings.mflag && drv.outistty && !drv.inistty;
-    if (!settings.npflag && !pager && page.ppflag) {
-        outcodelist(codes.P);
-        if (codes.P.empty() || settings.pnflag) put(12);
-    }
-    ++page.pageno;
-    ++page.apageno;
-    if (settings.nextpage != -1) {
-        page.pageno = settings.nextpage;
-        settings.nextpage = -1;
-    }
-    page.lineno = 1;
-    page.hfchanged = page.firstpage = page.pagepending = page.linespaced = 0;
-    page.spacelines = 0;
 }
 
 }  // namespace zam

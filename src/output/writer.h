@@ -44,7 +44,5 @@ void outterm();
 void outhf(const char* text, std::size_t n, bool half);
 // Text of the write built-ins: each LF ends an output line.
 void outwrite(const char* text, std::size_t n);
-// A form feed from the input while pagination is off: passed on, counts a page.
-void outformfeed();
 
 }  // namespace zam

@@ -128,6 +128,7 @@ TEST_F(Writer, EmptyLinesDroppedAfterSpacingAndFullPage) {
     reset();
     settings.pgflag = 255;
     settings.pagelines = 2;
+    settings.ptlines = settings.phlines = 0;   // the first page starts with no header
     EXPECT_EQ(visible(format("a\nb\n\n")), visible("a\r\nb\r\n"));
     EXPECT_EQ(page.pagepending, 1);
     EXPECT_EQ(page.pagebroke, 1);

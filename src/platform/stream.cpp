@@ -105,8 +105,9 @@ OutStream::~OutStream() {
     if (fd_ > 2) ::close(fd_);
 }
 
-std::unique_ptr<OutStream> OutStream::create(const std::string& name) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+std::unique_ptr<OutStream> OutStream::create(const std::string& name, bool fresh, int mode) {
+    int flags = O_WRONLY | O_CREAT | (fresh ? O_EXCL | O_NOFOLLOW : O_TRUNC);
+    int fd = ::open(name.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return nullptr;
     return std::make_unique<OutStream>(fd, name);
 }

@@ -54,8 +54,11 @@ public:
     OutStream(const OutStream&) = delete;
     OutStream& operator=(const OutStream&) = delete;
 
-    // Creates or truncates a file for writing; nullptr (errno set) on failure.
-    static std::unique_ptr<OutStream> create(const std::string& name);
+    // Creates or truncates a file for writing; nullptr (errno set) on failure. With
+    // fresh, the name must be free: an existing file or symbolic link there is refused
+    // (EEXIST) and nothing is followed; the new file gets the permission bits mode.
+    static std::unique_ptr<OutStream> create(const std::string& name, bool fresh = false,
+                                             int mode = 0666);
 
     void putbyte(unsigned char c) {
         if (len_ == bufsize) flush();

@@ -1,0 +1,135 @@
+// The output file of o and its backup, and the identity checks that keep inputs whole:
+// a file is compared by device and inode, so ./a.txt, a symbolic link and a hard link
+// all count as the file a.txt.
+#include "driver/outfile.h"
+
+#include <cerrno>
+
+#include "command/seams.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
+#include "input/filename.h"
+#include "platform/files.h"
+#include "platform/stream.h"
+
+namespace zam {
+
+OutfileState outfiles;
+
+namespace {
+
+// The stream already writing the file with this identity: standard output or a file
+// opened earlier. Writing one file through two streams would interleave their bytes.
+OutStream* writing(const FileId& id) {
+    if (!id.valid) return nullptr;
+    if (outfiles.stdoutstream && fileid(outfiles.stdoutstream->fd()) == id)
+        return outfiles.stdoutstream;
+    for (auto& s : outfiles.opened)
+        if (fileid(s->fd()) == id) return s.get();
+    return nullptr;
+}
+
+// True when the file is an input still to be read, or the one being read now.
+bool isinput(const FileId& id) {
+    if (!id.valid) return false;
+    if (drv.infile && drv.inrun && fileid(drv.infile->fd()) == id) return true;
+    if (drv.readstdin && fileid(0) == id) return true;
+    for (const std::string& name : outfiles.pending)
+        if (fileid(name) == id) return true;
+    return false;
+}
+
+void use(OutStream* s, const std::string& name) {
+    drv.outfile = s;
+    drv.outname = name;
+    noteoutput();
+}
+
+// The output replaces the last input: the input becomes its backup (replacing an older
+// backup in one step, so one of them always holds the text), and a new file takes its
+// name. If that file cannot be made, the input gets its name back.
+void inplace() {
+    const std::string& last = drv.lastin;
+    FileId id = fileid(last);
+    if (OutStream* s = writing(id)) {   // o again while the input is already replaced
+        use(s, last);
+        return;
+    }
+    std::string bak = newext(last, "BAK");
+    if (bak == last || fileid(bak) == id) errmsg("Can't create .BAK file: %s", bak.c_str());
+    int mode = filemode(last);
+    if (renamefile(last, bak) != 0) errmsg("Can't create .BAK file: %s", bak.c_str());
+    drv.bakname = bak;
+    // The name was freed just now: whatever appears there in between is not followed.
+    auto s = OutStream::create(last, true, mode);
+    if (!s) {
+        if (renamefile(bak, last) == 0) drv.bakname.clear();
+        errmsg("Can't create file: %s", last.c_str());
+    }
+    outfiles.opened.push_back(std::move(s));
+    use(outfiles.opened.back().get(), last);
+}
+
+}  // namespace
+
+void openout(const std::string& given) {
+    std::string target;
+    if (settings.oextflag) {
+        if (drv.readstdin) return;
+        target = newext(drv.lastin, given);
+    } else {
+        target = settings.oflag ? drv.outname : given;
+    }
+    // Names are compared as the file system compares them, and by identity as well.
+    if (target == drv.lastin || fileid(target) == fileid(drv.lastin)) settings.oflag = 1;
+    drv.outfile->flush();
+    if ((settings.oextflag || settings.oflag) && !fileexists(drv.lastin))
+        errmsg("Can't open file: %s", drv.lastin.c_str());
+    if (settings.oflag) {
+        inplace();
+        return;
+    }
+    FileId id = fileid(target);
+    if (OutStream* s = writing(id)) {
+        use(s, target);
+        return;
+    }
+    if (isinput(id)) errmsg("Output file is an input file: %s", target.c_str());
+    auto s = OutStream::create(target);
+    if (!s) errmsg("Can't create file: %s", target.c_str());
+    outfiles.opened.push_back(std::move(s));
+    use(outfiles.opened.back().get(), target);
+}
+
+void outtostdout() {
+    drv.outfile->flush();
+    use(outfiles.stdoutstream, "(output)");
+}
+
+void cmdoutput(const char* name) {
+    if (name) openout(name);
+    else outtostdout();
+}
+
+std::unique_ptr<InStream> openinput(const std::string& arg, bool lastin) {
+    bool backup = settings.oflag && !drv.bakname.empty();
+    std::string name = backup && lastin ? drv.bakname : arg;
+    FileId id = fileid(name);
+    if (writing(id)) {
+        // Another name of the input replaced in place: its text is in the backup.
+        if (!backup || id != fileid(drv.lastin))
+            errmsg("Input file is the output file: %s", arg.c_str());
+        name = drv.bakname;
+    }
+    drv.inname = name;
+    auto s = InStream::open(name, !drv.filemodebinary);
+    if (!s) errmsg("Can't open file: %s", name.c_str());
+    return s;
+}
+
+void checkstdin() {
+    if (writing(fileid(0))) errmsg("Input file is the output file: %s", "(input)");
+}
+
+}  // namespace zam
