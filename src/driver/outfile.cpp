@@ -3,7 +3,7 @@
 // all count as the file a.txt.
 #include "driver/outfile.h"
 
-#include <cerrno>
+#include <vector>
 
 #include "command/seams.h"
 #include "core/diag.h"
@@ -19,13 +19,20 @@ OutfileState outfiles;
 
 namespace {
 
+// Every file o opened: they stay open until exit. Made at the first use, after the list
+// of open streams that each of them leaves when it is closed, so it goes first at exit.
+std::vector<std::unique_ptr<OutStream>>& opened() {
+    static std::vector<std::unique_ptr<OutStream>> files;
+    return files;
+}
+
 // The stream already writing the file with this identity: standard output or a file
 // opened earlier. Writing one file through two streams would interleave their bytes.
 OutStream* writing(const FileId& id) {
     if (!id.valid) return nullptr;
     if (outfiles.stdoutstream && fileid(outfiles.stdoutstream->fd()) == id)
         return outfiles.stdoutstream;
-    for (auto& s : outfiles.opened)
+    for (auto& s : opened())
         if (fileid(s->fd()) == id) return s.get();
     return nullptr;
 }
@@ -67,8 +74,8 @@ void inplace() {
         if (renamefile(bak, last) == 0) drv.bakname.clear();
         errmsg("Can't create file: %s", last.c_str());
     }
-    outfiles.opened.push_back(std::move(s));
-    use(outfiles.opened.back().get(), last);
+    opened().push_back(std::move(s));
+    use(opened().back().get(), last);
 }
 
 }  // namespace
@@ -98,8 +105,8 @@ void openout(const std::string& given) {
     if (isinput(id)) errmsg("Output file is an input file: %s", target.c_str());
     auto s = OutStream::create(target);
     if (!s) errmsg("Can't create file: %s", target.c_str());
-    outfiles.opened.push_back(std::move(s));
-    use(outfiles.opened.back().get(), target);
+    opened().push_back(std::move(s));
+    use(opened().back().get(), target);
 }
 
 void outtostdout() {

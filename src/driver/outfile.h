@@ -7,7 +7,6 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace zam {
 
@@ -15,9 +14,8 @@ class InStream;
 class OutStream;
 
 struct OutfileState {
-    OutStream* stdoutstream = nullptr;                // standard output
-    std::vector<std::unique_ptr<OutStream>> opened;   // files opened by o, open until exit
-    std::deque<std::string> pending;                  // input-file arguments not yet read
+    OutStream* stdoutstream = nullptr;   // standard output
+    std::deque<std::string> pending;     // input-file arguments not yet read
 };
 extern OutfileState outfiles;   // defined in outfile.cpp
 
