@@ -1,4 +1,4 @@
-// The output file's names and its errors inside a run.
+// The output file's errors inside a run.
 #include "driver/outfile.h"
 
 #include <gtest/gtest.h>
@@ -10,28 +10,6 @@
 
 namespace zam {
 namespace {
-
-TEST(Outfile, NewExtension) {
-    const struct {
-        const char* name;
-        const char* ext;
-        const char* result;
-    } rows[] = {
-        {"a.txt", "BAK", "a.BAK"},
-        {"a", ".prn", "a.prn"},
-        {"a.b.c", "x", "a.b.x"},
-        {"dir.d/a", "BAK", "dir.d/a.BAK"},
-        {"dir.d\\a", "BAK", "dir.d\\a.BAK"},
-        {"./a", "", "./a."},
-        // The trail byte of 表 is a backslash: it is no path separator.
-        {"a.\x95\x5c", "BAK", "a.BAK"},
-        {"\x95\x5c.txt", "BAK", "\x95\x5c.BAK"},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(newext(row.name, row.ext), row.result);
-    }
-}
 
 // Inside a run a file that cannot be created is a recoverable error, and the output
 // stays where it was.

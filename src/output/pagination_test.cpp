@@ -2,20 +2,13 @@
 // page-number conversion search and the form the page range compares.
 #include "output/pagination.h"
 
-#include "builtins/pagevars.h"
 #include "command/executor.h"
 #include "format/enginetest.h"
 
 namespace zam {
 namespace {
 
-class Pagination : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        installpagevars();
-    }
-};
+using Pagination = EngineTest;
 
 // Short pages: no top margin, no header, a one-line footer with the page number.
 void shortpages() {
