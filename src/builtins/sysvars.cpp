@@ -7,6 +7,7 @@
 
 #include "core/diag.h"
 #include "core/settings.h"
+#include "expr/args.h"
 #include "format/formatloop.h"
 #include "format/line.h"
 #include "input/reader.h"
@@ -14,19 +15,16 @@
 
 namespace zam {
 
-SysvarHold sysvarhold;
-
 namespace {
 
 constexpr SysType S = SysType::Signed;
 constexpr SysType U = SysType::Unsigned;
 
-// Sorted by name. The row pointing into sysvarhold (argc) is to be moved to the macro
-// calls when they exist.
+// Sorted by name.
 constexpr SysVar sysvars[] = {
     {"aindent", S, &line.aindent},
     {"apageno", S, &page.apageno},
-    {"argc", S, &sysvarhold.argc},
+    {"argc", S, &argstate.argc},
     {"bindent", S, &line.bindent},
     {"cmddot", S, &loop.cmddot},
     {"curc", U, &loop.curc},

@@ -224,12 +224,19 @@ TEST_F(Executor, CommentsAndExpressions) {
 }
 
 TEST_F(Executor, Seams) {
-    const char* rows[] = {"##m x", "&w%d", ":sym", "r/a/b/", "if 1 w60",
-                          "while 0"};
+    const char* rows[] = {":sym", "r/a/b/", "if 1 w60", "while 0"};
     for (const char* text : rows) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(linefails(text));
     }
+    // Definitions and %-expanded lines are real.
+    EXPECT_FALSE(linefails("##zz w50"));
+    EXPECT_FALSE(linefails("zz"));
+    EXPECT_EQ(settings.width, 50);
+    EXPECT_FALSE(linefails("&w6%(0)"));
+    EXPECT_EQ(settings.width, 60);
+    EXPECT_FALSE(linefails("##zz"));
+    EXPECT_TRUE(linefails("zz"));
     // A longer name, or one followed by a primary opener, is no statement.
     EXPECT_FALSE(cmdstatement("iffy x"));
     EXPECT_FALSE(cmdstatement("if(x)"));

@@ -1,8 +1,15 @@
-// Running a command line: what the command layer offers the formatting layer beneath it,
-// which meets command lines in the text and in the rule strings of saved modes.
+// Reading and running a command line: what the command layer offers the formatting
+// layer beneath it, which meets command lines in the text and in the rule strings of
+// saved modes.
 #pragma once
 
+#include <string>
+
 namespace zam {
+
+// Reads a command line from the input at the current position, joining the lines
+// that end with a continuation mark "\"; comments are cut off.
+std::string readcmdline();
 
 // Executes a command line: commands separated by blanks, each with its prefixes.
 void runcmdline(const char* text);

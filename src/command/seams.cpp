@@ -2,20 +2,18 @@
 // would have to do something reports the command as unknown.
 #include "command/seams.h"
 
-#include <cstring>
+#include <string>
 
 #include "command/executor.h"
 #include "command/params.h"
 #include "core/settings.h"
+#include "expr/eval.h"
 
 namespace zam {
 
-void cmddefine(const char*) {
-    badcmd();
-}
-
-void cmdexpand(const char*) {
-    badcmd();
+void cmdexpand(const char* text) {
+    std::string line = expandbuf(text);
+    runcmdline(line.c_str());
 }
 
 void cmdlookup(const char*) {
@@ -28,24 +26,5 @@ void cmdrule(const char*) {
 
 // No rule can have been defined yet, so there is nothing to clear.
 void cmdclearrules(int) {}
-
-bool cmdstatement(const char* text) {
-    // No definitions exist yet; a statement keyword cannot run without its layer.
-    static constexpr const char* keywords[] = {"if", "while", "for", "break", "continue",
-                                               "return"};
-    for (const char* k : keywords) {
-        std::size_t n = std::strlen(k);
-        if (std::strncmp(text, k, n) != 0) continue;
-        char next = text[n];
-        bool namechar = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') ||
-                        (next >= '0' && next <= '9') || next == '_' || next == '$' ||
-                        static_cast<unsigned char>(next) >= 128;
-        bool opener = next && std::strchr("({\"'@`[", next) != nullptr;
-        if (namechar || opener) continue;
-        exec.curcmd = text;
-        badcmd();
-    }
-    return false;
-}
 
 }  // namespace zam

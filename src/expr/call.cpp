@@ -23,11 +23,9 @@ int callname(char* out, const char* lim, std::string_view name, const char* args
         *end = isopener(*args) ? evalscan(args, 3, 1) : args;
         return 0;
     }
+    int n = 0;
+    if (calluser(out, lim, name, args, end, &n)) return n;
     return calls.dispatch(out, lim, name, args, end, num);
-}
-
-std::string_view macroarg(long) {
-    return {};
 }
 
 }  // namespace zam

@@ -28,14 +28,22 @@ struct CallState {
 };
 extern CallState calls;             // defined in call.cpp
 
+// The macro step, first in every dispatch (defined by the macro layer, above this
+// one): a user definition or a statement keyword. Writes the call's text as a
+// dispatcher does and returns true; false when the name is neither, and then nothing
+// was read.
+bool calluser(char* out, const char* lim, std::string_view name, const char* args,
+              const char** end, int* len);
+
 // Calls a name with the argument text at args (a primary opener for calls from
 // expressions; from %-conversions anything, which is then no argument). In skip mode
-// nothing is called: an argument primary is only scanned, and 0 is returned.
+// nothing is called: an argument primary is only scanned, and 0 is returned. A user
+// definition comes first, then calls.dispatch.
 int callname(char* out, const char* lim, std::string_view name, const char* args,
              const char** end, double* num);
 
 // Argument n of the running macro for %n: 0 the whole argument text, 1..argc the
-// arguments, negative from the end; empty outside a macro or out of range.
+// arguments, negative from the end; empty outside a macro or out of range (args.cpp).
 std::string_view macroarg(long n);
 
 }  // namespace zam

@@ -15,13 +15,6 @@ struct SysVar {
     int* field;             // the integer, owned by its subsystem
 };
 
-// Integers that expressions expose but whose owners do not hold them yet: the running
-// macro's argument count (to move to the macro calls when they exist).
-struct SysvarHold {
-    int argc = 0;       // arguments of the running macro; system variable
-};
-extern SysvarHold sysvarhold;  // defined in builtins/sysvars.cpp
-
 // The entry of a name (without its period), or nullptr.
 const SysVar* findsysvar(std::string_view name);
 // The integer of an entry as a double, signed or unsigned by its type.

@@ -9,6 +9,7 @@
 #include "core/settings.h"
 #include "expr/eval.h"
 #include "expr/value.h"
+#include "format/cmdline.h"
 #include "format/fold.h"
 #include "format/kinsoku.h"
 #include "format/linebuf.h"
@@ -375,12 +376,22 @@ void formatloop() {
         if (c == endofinput) return;
         bool staged = settings.rflag != 0;
         int lines = page.lineno;   // header and prefix texts of new lines can run commands
+        bool fired = false;
         if (staged) {
-            // The replacement stage offers the character to the rules here (rplinput);
-            // until rules exist none fires, and the intake conversion applies.
-            if (settings.czmode != 0) convin();
+            // The replacement stage: a command line marked at the start of an input
+            // line, then the rules (rplinput; until rules exist none fires), then the
+            // intake conversion.
+            fired = markedline();
+            if (!fired && settings.czmode != 0) convin();
         }
-        dispatch(static_cast<Code>(loop.curc));
+        if (fired) {
+            if (loop.curc == static_cast<int>(endofinput)) loop.curc = 12;
+            if (loop.curc != 0 && !isspacelike(static_cast<Code>(loop.curc)))
+                line.leadflag = false;
+            if (settings.ilflag >= 2 && loop.solflag) skipblank();
+        } else {
+            dispatch(static_cast<Code>(loop.curc));
+        }
         if (loop.bypassreq) {
             if (settings.rflag) {
                 settings.rflag = 0;

@@ -1,0 +1,260 @@
+// Definitions: ## with its parameter list, redefinition and deletion; calls in
+// command style (a command word) and function style (a name in an expression), with
+// the call state saved and restored on every exit.
+#include "macro/define.h"
+
+#include <string>
+#include <utility>
+
+#include "command/executor.h"
+#include "command/reply.h"
+#include "command/seams.h"
+#include "core/diag.h"
+#include "expr/call.h"
+#include "expr/eval.h"
+#include "expr/parser.h"
+#include "expr/vars.h"
+#include "input/sjis.h"
+#include "macro/args.h"
+#include "macro/body.h"
+#include "macro/statements.h"
+
+namespace zam {
+
+MacroState macro;
+
+namespace {
+
+bool identstart(char c) {
+    auto b = static_cast<unsigned char>(c);
+    return ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || b == '_' || b == '$' || b >= 0x80;
+}
+
+bool isspacebyte(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+[[noreturn]] void baddefinition(const char* text) {
+    errmsg("Invalid definition: ##%s", text);
+}
+
+// Reads a parameter list "(...)" into def: names, "@name", "!", the mode characters
+// : & ^ #, "*" and a number for the most arguments. shown is the text for messages.
+void readparams(const std::string& list, Definition& def, const char* shown) {
+    const char* p = list.c_str() + 1;
+    int maxargs = -1;
+    int mode = 0;
+    bool share = false;
+    bool modeset = false;   // a mode character was given
+    std::string whole;   // the "@" name
+    std::string names;
+    int counted = 0;
+    for (;;) {
+        while (*p == ',' || isspacebyte(*p)) p++;
+        char c = *p;
+        if (c == ')') {
+            if (*skipsp(p + 1) != '\0') baddefinition(shown);
+            break;
+        }
+        if (identstart(c)) {
+            const char* e = skipname(p);
+            if (!names.empty()) names += ' ';
+            names.append(p, e);
+            counted++;
+            p = e;
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            long n = 0;
+            for (; *p >= '0' && *p <= '9'; p++) n = std::min(n * 10 + (*p - '0'), 32767L);
+            maxargs = static_cast<int>(n);
+            continue;
+        }
+        switch (c) {
+        case '@':
+            p++;
+            if (!identstart(*p)) continue;   // an "@" without a name is ignored
+            if (counted > 0 || !whole.empty()) baddefinition(shown);
+            whole.assign(p, skipname(p));
+            p = skipname(p);
+            continue;
+        case '!': share = true; break;
+        case ':': mode = moderaw; break;
+        case '&': mode = modeexpand; break;
+        case '^': mode = modeunquote; break;
+        case '#': mode = modeexpr; break;
+        case '*': maxargs = maxitems; break;
+        default: baddefinition(shown);
+        }
+        modeset = modeset || c != '!';
+        p++;
+    }
+    // A mode character asks for the text to be cut, even without names.
+    if (maxargs == -1 && counted > 0) maxargs = counted;
+    else if (maxargs == -1 && modeset) maxargs = maxitems;
+    def.mode = mode == 0 ? modedefault : mode;
+    def.maxargs = maxargs;
+    def.hasparams = true;
+    if (share) {
+        if (counted > 0 || !whole.empty()) baddefinition(shown);
+        def.params = "!";
+        return;
+    }
+    def.params = whole.empty() ? names : "@" + whole + (names.empty() ? "" : " " + names);
+}
+
+// Binds the parameters to the arguments: "@name" takes entry 0, the names take 1, 2...
+// up to argc. Lower-case and $ names are local, others global.
+void bindparams(const std::string& params, const ArgList& list, int argc) {
+    std::size_t entry = 1;
+    for (std::size_t pos = 0; pos < params.size();) {
+        std::size_t sp = params.find(' ', pos);
+        if (sp == std::string::npos) sp = params.size();
+        std::string_view name(params.data() + pos, sp - pos);
+        pos = sp + 1;
+        std::size_t at = entry;
+        if (name[0] == '@') {
+            name.remove_prefix(1);
+            at = 0;
+        } else {
+            entry++;
+        }
+        if (at > static_cast<std::size_t>(argc)) return;
+        setvar(name.substr(0, varnamemax), list[at].text);
+    }
+}
+
+// Gives the running macro a fresh local scope and puts the caller's back on every exit.
+class LocalScope {
+public:
+    explicit LocalScope(bool fresh) : fresh_(fresh) {
+        if (fresh_) saved_ = std::exchange(vars.localvars, VarList{});
+    }
+    ~LocalScope() {
+        if (fresh_) vars.localvars = std::move(saved_);
+    }
+    LocalScope(const LocalScope&) = delete;
+    LocalScope& operator=(const LocalScope&) = delete;
+
+private:
+    bool fresh_;
+    VarList saved_;
+};
+
+// Keeps the caller's reply across a call from an expression.
+class ReplyScope {
+public:
+    ReplyScope() : saved_(std::move(replystate.cmdreply)) {}
+    ~ReplyScope() { replystate.cmdreply = std::move(saved_); }
+    ReplyScope(const ReplyScope&) = delete;
+    ReplyScope& operator=(const ReplyScope&) = delete;
+
+private:
+    std::string saved_;
+};
+
+std::shared_ptr<const Definition> lookup(std::string_view name) {
+    auto it = macro.deflist.find(name);
+    return it == macro.deflist.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+const Definition* finddef(std::string_view name) {
+    auto it = macro.deflist.find(name);
+    return it == macro.deflist.end() ? nullptr : it->second.get();
+}
+
+void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style) {
+    NestScope nest(def->name);
+    NameScope name(def->name);
+    FrameScope frame;
+    ArgList list;
+    int argc = collectargs(list, argtext, def->mode, def->maxargs, style);
+    ArgScope arguments(&list, argc);
+    bool share = def->params == "!";
+    {
+        LocalScope locals(!share);
+        if (!share) bindparams(def->params, list, argc);
+        clearreply();
+        runitem(&def->body, 1);
+    }
+    // A return (or break, continue, an error) ends this body only.
+    macro.ctlflag = ctlnone;
+}
+
+void cmddefine(const char* text) {
+    const char* p = skipsp(text);
+    if (!identstart(*p)) baddefinition(p);
+    const char* e = skipname(p);
+    std::string name(p, e);
+    ArgList items;
+    int n = collectargs(items, e, moderaw, maxitems, cmdstyle);
+    if (n == 0) {
+        macro.deflist.erase(name);
+        return;
+    }
+    auto def = std::make_shared<Definition>();
+    def->name = name;
+    if (n == 2 && items[1].type == itemraw && items[1].text[0] == '(') {
+        readparams(items[1].text, *def, p);
+        def->body = std::move(items[2]);
+    } else if (n == 1) {
+        def->body = std::move(items[1]);
+    } else {
+        baddefinition(p);
+    }
+    macro.deflist[name] = std::move(def);
+}
+
+bool cmdstatement(const char* text) {
+    if (!identstart(*text)) return false;
+    const char* end = skipname(text);
+    if (isopener(*end)) return false;
+    std::string_view name(text, static_cast<std::size_t>(end - text));
+    if (auto def = lookup(name)) {
+        callmacro(std::move(def), end, cmdstyle);
+        return true;
+    }
+    if (const Statement* st = findstatement(name)) {
+        NameScope running(st->name);
+        st->run(end);
+        return true;
+    }
+    return false;
+}
+
+bool calluser(char* out, const char* lim, std::string_view name, const char* args,
+              const char** end, int* len) {
+    auto def = lookup(name);
+    const Statement* st = def ? nullptr : findstatement(name);
+    if (!def && !st) return false;
+    // The arguments are one primary after the name; a pair of parentheses is removed.
+    std::string argtext;
+    const char* after = args;
+    if (isopener(*args)) {
+        after = evalscan(args, evalprimary, scanquiet);
+        if (parse.unclosed && *skipsp(after) == '\0') evalscan(args, evalprimary, scanreport);
+        const char* b = args;
+        const char* e = after;
+        if (*b == '(') {
+            b++;
+            if (e > b && e[-1] == ')') e--;
+        }
+        argtext.assign(b, e);
+    }
+    *end = after;
+    if (st) {
+        exprerror("Illegal function: %.*s(%s)", static_cast<int>(name.size()), name.data(),
+                  argtext.c_str());
+        *len = endtext(out, 0);
+        return true;
+    }
+    ReplyScope reply;
+    callmacro(std::move(def), argtext.c_str(), funcstyle);
+    const std::string& value = replystate.cmdreply;
+    *len = endtext(out, putbytes(out, lim, 0, value.data(), static_cast<int>(value.size())));
+    return true;
+}
+
+}  // namespace zam

@@ -1,0 +1,96 @@
+// The macro layer: definitions, the running statement or macro, the loop-control flag
+// and the nesting of calls and text runs. Owns MacroState `macro`.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "expr/args.h"
+
+namespace zam {
+
+// A definition made by ##: a name for a body with a parameter list.
+struct Definition {
+    std::string name;      // the defined name
+    ArgItem body;          // type 1: one command word; type 5: a block
+    int mode = 0;          // argument mode: 0 without a parameter list, else 1, 2, 3, 4 or 7
+    int maxargs = 0;       // most arguments; -1: the argument text is not cut at all
+    bool hasparams = false;  // a parameter list was given
+    std::string params;    // names separated by single blanks, the first one optionally
+                           // "@name"; or "!" (share the caller's local variables)
+};
+
+// The loop-control flag: what stops the items of a body.
+inline constexpr int ctlnone = 0;
+inline constexpr int ctlcontinue = 1;
+inline constexpr int ctlbreak = 2;
+inline constexpr int ctlreturn = -1;   // also set by an error inside a block
+
+// Macro calls and text runs that may be open at once. Every level costs stack (a text
+// run is a formatting loop that runs command lines); reaching the bound is the fatal
+// "Nesting too deep: %s", so endless recursion ends with a message, not a crash.
+inline constexpr int maxnesting = 1000;
+
+struct MacroState {
+    // Definitions by name (a running call holds its own reference, so a body may
+    // redefine or delete the macro that runs it).
+    std::map<std::string, std::shared_ptr<const Definition>, std::less<>> deflist;
+    std::string curname;   // the running statement or macro, for messages
+    int ctlflag = ctlnone; // 0, continue, break, or return/error (ctl* above)
+    int textruns = 0;      // text runs in progress
+    int framebase = 0;     // text runs in progress when the innermost loop or call began
+    int nesting = 0;       // calls and text runs in progress, at most maxnesting
+};
+extern MacroState macro;   // defined in define.cpp
+
+// Call styles: how an argument text is cut.
+inline constexpr int cmdstyle = 0;    // words after a command name
+inline constexpr int funcstyle = 1;   // comma-separated expressions in a function call
+inline constexpr int ststyle = 2;     // words that keep the white space after them
+
+// Most arguments one statement or call collects.
+inline constexpr int maxitems = 100;
+
+// The definition of a name, or null.
+const Definition* finddef(std::string_view name);
+
+// Sets the running name for messages and puts the previous one back on every exit.
+class NameScope {
+public:
+    explicit NameScope(std::string_view name) : saved_(std::move(macro.curname)) {
+        macro.curname = name;
+    }
+    ~NameScope() { macro.curname = std::move(saved_); }
+    NameScope(const NameScope&) = delete;
+    NameScope& operator=(const NameScope&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// Counts one call or text run for the life of the scope; past maxnesting it is fatal.
+class NestScope {
+public:
+    explicit NestScope(std::string_view what);
+    ~NestScope() { --macro.nesting; }
+    NestScope(const NestScope&) = delete;
+    NestScope& operator=(const NestScope&) = delete;
+};
+
+// The innermost loop or call begins: break, continue and return end the text runs
+// opened since. Puts the outer frame back on every exit.
+class FrameScope {
+public:
+    FrameScope() : saved_(macro.framebase) { macro.framebase = macro.textruns; }
+    ~FrameScope() { macro.framebase = saved_; }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+
+private:
+    int saved_;
+};
+
+}  // namespace zam

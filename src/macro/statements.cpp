@@ -1,0 +1,191 @@
+// The statement table and the six statements. A statement takes the rest of its
+// command line; its items are cut in statement style, so that raw items joined again
+// give the text as written.
+#include "macro/statements.h"
+
+#include <string>
+
+#include "command/reply.h"
+#include "core/diag.h"
+#include "expr/eval.h"
+#include "input/sjis.h"
+#include "macro/args.h"
+#include "macro/body.h"
+#include "macro/macro.h"
+
+namespace zam {
+
+namespace {
+
+[[noreturn]] void badstatement(const char* keyword, const std::string& text) {
+    errmsg("Invalid statement: %s %s", keyword, text.c_str());
+}
+
+// Cuts a statement's text: item 1 the condition, then body words, else, if and blocks.
+int statementitems(ArgList& items, const char* text) {
+    return collectargs(items, text, moderaw, maxitems, ststyle);
+}
+
+bool isword(const ArgItem& item, std::string_view w) {
+    if (item.type != itemraw) return false;
+    std::string_view t = item.text;
+    while (!t.empty() && (t.back() == ' ' || (t.back() >= '\t' && t.back() <= '\r')))
+        t.remove_suffix(1);
+    return t == w;
+}
+
+bool iscondition(const ArgList& items, std::size_t i) {
+    return i < items.size() && items[i].type == itemraw && items[i].text[0] == '(';
+}
+
+// A condition: one primary, true when its number is not 0.
+bool holds(const ArgItem& item) {
+    return evalnum(item.text.c_str(), nullptr, evalprimary) != 0;
+}
+
+// The else that belongs to the branch whose items start at from: the first else that
+// no if among the items before it claims. items.size() when there is none.
+std::size_t branchelse(const ArgList& items, std::size_t from) {
+    int ifs = 0;
+    for (std::size_t i = from; i < items.size(); ++i) {
+        if (isword(items[i], "if")) {
+            ++ifs;
+        } else if (isword(items[i], "else")) {
+            if (ifs == 0) return i;
+            --ifs;
+        }
+    }
+    return items.size();
+}
+
+void st_if(const char* text) {
+    ArgList items;
+    statementitems(items, text);
+    std::size_t last = items.size();   // one past the last item
+    for (std::size_t i = 1;;) {
+        if (!iscondition(items, i) || i + 1 >= last) badstatement("if", items[0].text);
+        std::size_t els = branchelse(items, i + 1);
+        if (holds(items[i])) {
+            runitems(items, i + 1, els);
+            break;
+        }
+        if (els >= last) break;
+        if (els + 1 < last && isword(items[els + 1], "if")) {
+            i = els + 2;   // else if: the next condition
+            continue;
+        }
+        runitems(items, els + 1, last);
+        break;
+    }
+    if (macro.ctlflag != ctlnone) endbody();
+}
+
+// After a loop: break and continue are spent; a return (or an error) stays set and
+// ends the body around the loop too.
+void endloop() {
+    if (macro.ctlflag != ctlreturn) {
+        macro.ctlflag = ctlnone;
+        return;
+    }
+    endbody();
+}
+
+void st_while(const char* text) {
+    ArgList items;
+    statementitems(items, text);
+    if (!iscondition(items, 1)) badstatement("while", items[0].text);
+    {
+        FrameScope frame;
+        macro.ctlflag = ctlnone;
+        while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
+            pollbreak();
+            if (!holds(items[1])) break;
+            runitems(items, 2, items.size());
+        }
+    }
+    endloop();
+}
+
+// The three parts of a for: "(" init ";" condition ";" step ")", each a comma
+// expression that may be empty. They are checked (errors reported) before anything runs.
+struct ForParts {
+    std::string init, cond, step;
+};
+
+bool forparts(const std::string& item, ForParts& parts) {
+    const char* p = item.c_str();
+    if (*p != '(') return false;
+    std::string* part[] = {&parts.init, &parts.cond, &parts.step};
+    const char* start = p + 1;
+    for (int k = 0; k < 3; ++k) {
+        const char* end = evalscan(start, evalcomma, scanreport);
+        const char* q = skipsp(end);
+        if (*q != (k < 2 ? ';' : ')')) return false;
+        part[k]->assign(skipsp(start), end > skipsp(start) ? end : skipsp(start));
+        start = q + 1;
+    }
+    return *skipsp(start) == '\0';
+}
+
+void st_for(const char* text) {
+    ArgList items;
+    statementitems(items, text);
+    ForParts parts;
+    if (items.size() < 2 || items[1].type != itemraw || !forparts(items[1].text, parts))
+        badstatement("for", items[0].text);
+    {
+        FrameScope frame;
+        macro.ctlflag = ctlnone;
+        if (!parts.init.empty()) evalbuf(parts.init.c_str());
+        while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
+            pollbreak();
+            if (!parts.cond.empty() && evalnum(parts.cond.c_str()) == 0) break;
+            runitems(items, 2, items.size());
+            if ((macro.ctlflag == ctlnone || macro.ctlflag == ctlcontinue) && !parts.step.empty())
+                evalbuf(parts.step.c_str());
+        }
+    }
+    endloop();
+}
+
+// break and continue: nothing but a comment may follow.
+void loopcontrol(const char* keyword, const char* text, int flag) {
+    const char* p = skipsp(text);
+    if (*p != '\0' && *p != ';') badstatement(keyword, p);
+    macro.ctlflag = flag;
+    endbody();
+}
+
+void st_break(const char* text) {
+    loopcontrol("break", text, ctlbreak);
+}
+
+void st_continue(const char* text) {
+    loopcontrol("continue", text, ctlcontinue);
+}
+
+void st_return(const char* text) {
+    evalreply(text, evalcomma);
+    macro.ctlflag = ctlreturn;
+    endbody();
+}
+
+// Searched in this order.
+constexpr Statement statements[] = {
+    {"if", st_if},
+    {"while", st_while},
+    {"for", st_for},
+    {"break", st_break},
+    {"continue", st_continue},
+    {"return", st_return},
+};
+
+}  // namespace
+
+const Statement* findstatement(std::string_view name) {
+    for (const Statement& s : statements)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+}  // namespace zam

@@ -1,0 +1,17 @@
+// The control statements: if (with else and else-if chains), while, for, break,
+// continue and return.
+#pragma once
+
+#include <string_view>
+
+namespace zam {
+
+struct Statement {
+    std::string_view name;
+    void (*run)(const char* text);   // text: the rest of the command line
+};
+
+// The statement of a keyword, or null.
+const Statement* findstatement(std::string_view name);
+
+}  // namespace zam
