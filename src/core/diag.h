@@ -24,6 +24,9 @@ struct DiagState {
     std::string showin, showout;      // display names
     long cachesize = -1;       // size of the input file shown
     int morecount = 22;        // lines left before the next "-- More --"
+    int exitstatus = 0;        // worst status finish has been asked for
+    bool finishing = false;    // finish has begun: the termination codes are out
+    bool writefailed = false;  // a failed write has been reported
 };
 extern DiagState diag;
 

@@ -30,8 +30,6 @@ namespace zam {
 
 namespace {
 
-bool finishing = false;  // finish has begun: the termination codes are out
-
 // Allocation failure: operator new may only throw std::bad_alloc, so the message is
 // written here in the fatal form and the program ends at once.
 void memoryover() {
@@ -48,9 +46,8 @@ void memoryover() {
 // A write to the output failed (disk full, unwritable file): report it on the fatal path
 // instead of carrying on as if the text had been written.
 void writefailed(const std::string& name, int err) {
-    static bool reported = false;
-    if (reported) return;
-    reported = true;
+    if (diag.writefailed) return;
+    diag.writefailed = true;
     fatalmsg("Can't write file: %s (%s)", name.c_str(), std::strerror(err));
 }
 
@@ -179,6 +176,7 @@ void runone() {
 }  // namespace
 
 int run(int argc, char** argv) {
+    resetstate();
     markstack();
     try {
         runall(argc, argv);
@@ -203,15 +201,14 @@ bool isfilearg(const std::string& arg) {
 // An error while finishing (a write that fails at the last flush) keeps the worse
 // status and does not write the termination codes a second time.
 void finish(int status) {
-    static int exitstatus = 0;
     if (status == 0 && diag.error != 0) status = 1;
-    if (status > exitstatus) exitstatus = status;
-    if (!finishing) {
-        finishing = true;
+    if (status > diag.exitstatus) diag.exitstatus = status;
+    if (!diag.finishing) {
+        diag.finishing = true;
         outterm();
         flushall();
     }
-    throw ExitRequest{exitstatus};
+    throw ExitRequest{diag.exitstatus};
 }
 
 }  // namespace zam

@@ -249,6 +249,15 @@ struct PrefixCache {
 };
 PrefixCache prefix;
 
+}  // namespace
+
+void resetloop() {
+    loop = LoopState{};
+    prefix = PrefixCache{};
+}
+
+namespace {
+
 // Expands the prefix for the line about to start: a line that will open the next page
 // (a page break is pending) sees that page's numbers and line 1.
 void expandprefix() {

@@ -19,6 +19,8 @@ struct LoopState {
 };
 extern LoopState loop;      // defined in formatloop.cpp
 
+// Restores the loop state and the caches of the loop to their start.
+void resetloop();
 // Formats the current input source to its end, with a recovery point for errors.
 void runinput();
 // The character loop; returns at the end of the input source.

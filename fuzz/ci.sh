@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The fuzzing step of CI: every target from its seed corpus for a fixed number of inputs
+# with a fixed seed, so a run that passes here passes again (at most 60 s a target).
+# Fails on any finding.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rm -rf build-fuzz/corpus build-fuzz/findings
+for t in text command expr; do
+    bash fuzz/run.sh "$t" 60 -seed=1 -runs=20000
+done

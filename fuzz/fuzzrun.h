@@ -1,0 +1,64 @@
+// Runs the real program in-process on one fuzzing input: the input becomes a file, the
+// arguments are built per target, and the output and messages are thrown away.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "driver/driver.h"
+
+namespace zamfuzz {
+
+// Standard output goes to /dev/null, and so does the C error stream the program writes
+// its messages to; sanitizer reports still reach descriptor 2.
+inline void quiet() {
+    int fd = open("/dev/null", O_WRONLY);
+    if (fd >= 0) {
+        dup2(fd, 1);
+        close(fd);
+    }
+    if (FILE* null = std::fopen("/dev/null", "w")) stderr = null;
+    unsetenv("ZAM");
+    unsetenv("ZAMPATH");
+}
+
+// A file that holds the bytes of the current input, rewritten for each one.
+inline const std::string& inputfile(const void* data, std::size_t size) {
+    static std::string name = [] {
+        char path[] = "/tmp/zamfuzz-XXXXXX";
+        int fd = mkstemp(path);
+        if (fd < 0) std::abort();
+        close(fd);
+        return std::string(path);
+    }();
+    FILE* f = std::fopen(name.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return name;
+}
+
+// An argument made of fuzzing bytes: a NUL cannot pass through argv, so it becomes a blank.
+inline std::string argtext(const std::uint8_t* data, std::size_t size) {
+    std::string s(reinterpret_cast<const char*>(data), size);
+    for (char& c : s)
+        if (c == 0) c = ' ';
+    return s;
+}
+
+// Runs the program with these arguments (the program name is added); the exit status is
+// an outcome, not a finding.
+inline int runzam(std::vector<std::string> args) {
+    args.insert(args.begin(), {"zam", "-/"});
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return zam::run(static_cast<int>(args.size()), argv.data());
+}
+
+}  // namespace zamfuzz

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# fuzz/run.sh TARGET SECONDS [libFuzzer flags...]
+#
+# Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build-fuzz/, seeds the target's
+# corpus from the end-to-end fixtures and fuzzes it for SECONDS. A sanitizer report, a
+# signal, an input that runs past 1 s or memory past 512 MB is a finding: the run stops
+# with a non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
+# timeout-*, oom-*). TARGET is text, command or expr, or "all" for each in turn.
+# For a long campaign: fuzz/run.sh text $((60*MINUTES)) -jobs=2 -workers=2
+set -euo pipefail
+cd "$(dirname "$0")/.."
+target=${1:?target}
+seconds=${2:?seconds}
+shift 2
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZAM_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+targets=("$target")
+[ "$target" = all ] && targets=(text command expr)
+for t in "${targets[@]}"; do
+    [ -x "build-fuzz/fuzz_$t" ] || { echo "run.sh: no target $t" >&2; exit 2; }
+    corpus=build-fuzz/corpus/$t
+    findings=build-fuzz/findings/$t
+    mkdir -p "$corpus" "$findings"
+    python3 fuzz/seeds build-fuzz/seeds
+    echo "== fuzz_$t for ${seconds}s"
+    "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 \
+        -dict=fuzz/zam.dict -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
+        "$corpus" "build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
+    if compgen -G "$findings/*" >/dev/null; then
+        echo "run.sh: finding in $t: $(ls "$findings")" >&2
+        exit 1
+    fi
+done

@@ -1,0 +1,52 @@
+// The one reset of the whole program state: every subsystem's state struct back to its
+// member defaults. A subsystem that adds state adds its line here.
+#include "builtins/builtin.h"
+#include "builtins/time.h"
+#include "command/executor.h"
+#include "command/reply.h"
+#include "core/diag.h"
+#include "core/runstate.h"
+#include "core/settings.h"
+#include "driver/driver.h"
+#include "expr/call.h"
+#include "expr/parser.h"
+#include "expr/sysvars.h"
+#include "expr/value.h"
+#include "expr/vars.h"
+#include "format/fold.h"
+#include "format/formatloop.h"
+#include "format/line.h"
+#include "format/modestack.h"
+#include "input/reader.h"
+#include "output/codelists.h"
+#include "output/justify.h"
+#include "output/pagestate.h"
+#include "output/writer.h"
+
+namespace zam {
+
+void resetstate() {
+    settings = Settings{};
+    drv = RunState{};
+    diag = DiagState{};
+    in = InputState{};
+    val = ValueState{};
+    vars = VarState{};
+    parse = ParseState{};
+    calls = CallState{};
+    sysvarhold = SysvarHold{};
+    page = PageState{};
+    codes = CodeLists{};
+    writer = WriterState{};
+    align = AlignState{};
+    line = LineState{};
+    fold = FoldState{};
+    modestack = ModeStack{};
+    resetloop();
+    exec = ExecState{};
+    replystate = ReplyState{};
+    builtin = BuiltinState{};
+    times = TimeState{};
+}
+
+}  // namespace zam
