@@ -34,7 +34,6 @@ void resetstate() {
     vars = VarState{};
     parse = ParseState{};
     calls = CallState{};
-    sysvarhold = SysvarHold{};
     page = PageState{};
     codes = CodeLists{};
     writer = WriterState{};
