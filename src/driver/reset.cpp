@@ -8,6 +8,8 @@
 #include "core/runstate.h"
 #include "core/settings.h"
 #include "driver/driver.h"
+#include "driver/outfile.h"
+#include "expr/args.h"
 #include "expr/call.h"
 #include "expr/parser.h"
 #include "expr/sysvars.h"
@@ -18,6 +20,7 @@
 #include "format/line.h"
 #include "format/modestack.h"
 #include "input/reader.h"
+#include "macro/macro.h"
 #include "output/codelists.h"
 #include "output/justify.h"
 #include "output/pagestate.h"
@@ -46,6 +49,9 @@ void resetstate() {
     replystate = ReplyState{};
     builtin = BuiltinState{};
     times = TimeState{};
+    argstate = ArgState{};
+    macro = MacroState{};
+    outfiles = OutfileState{};
 }
 
 }  // namespace zam
