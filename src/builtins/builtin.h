@@ -1,8 +1,10 @@
 // The built-in functions: their handler shapes by kind, the calling state the handlers
 // read, and the handlers of each group. The table and the calling convention are in
-// table.cpp; the handlers in one file per group. Owns BuiltinState `builtin`.
+// table.cpp; the handlers in one file per group. Owns BuiltinState `builtin` and
+// RandState `randstate`.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <variant>
 
@@ -46,6 +48,13 @@ struct BuiltinState {
     int nargs = 0;          // arguments written in the current call, strings and numbers
 };
 extern BuiltinState builtin;  // defined in table.cpp
+
+// The pseudo-random generator of rand and srand.
+struct RandState {
+    std::uint32_t next = 1;  // the generator's state
+    bool randfresh = true;   // not seeded yet: the first rand seeds it from the clock
+};
+extern RandState randstate;  // defined in math.cpp
 
 // Numeric functions (math.cpp).
 double fn_int(double x);

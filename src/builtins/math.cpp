@@ -1,6 +1,5 @@
 // Numeric functions: truncation and rounding, absolute value, numbers read from text in
-// a base, the pseudo-random generator, the standard mathematical functions. Owns
-// RandState `randstate`.
+// a base, the pseudo-random generator, the standard mathematical functions.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -11,15 +10,12 @@
 
 namespace zam {
 
+RandState randstate;
+
 namespace {
 
 // The generator: the linear congruential one of the C standard's example, yielding
 // draws 0..32767, so that a seed gives the same sequence on every platform.
-struct RandState {
-    std::uint32_t next = 1;  // the generator's state
-    bool randfresh = true;   // not seeded yet: the first rand seeds it from the clock
-};
-RandState randstate;
 
 int draw() {
     randstate.next = randstate.next * 1103515245u + 12345u;

@@ -48,6 +48,7 @@ void resetstate() {
     exec = ExecState{};
     replystate = ReplyState{};
     builtin = BuiltinState{};
+    randstate = RandState{};
     times = TimeState{};
     argstate = ArgState{};
     macro = MacroState{};
