@@ -172,6 +172,8 @@ template <class... F>
 struct Visitor : F... {
     using F::operator()...;
 };
+template <class... F>
+Visitor(F...) -> Visitor<F...>;  // spelled out for compilers without aggregate deduction
 
 const Builtin* findbuiltin(std::string_view name) {
     auto it = std::ranges::lower_bound(builtins, name, {}, &Builtin::name);
