@@ -53,6 +53,7 @@ constexpr Command commands[] = {   // sorted by name
     {"il", flagcmd<&Settings::ilflag>},
     {"ip", cmd_ip},
     {"ka", cmd_ka},
+    {"kb", cmd_kb},
     {"kc", flagcmd<&Settings::kcflag>},
     {"kd", cmd_kd},
     {"ke", flagcmd<&Settings::keflag>},
@@ -118,7 +119,7 @@ constexpr Command commands[] = {   // sorted by name
 };
 static_assert(std::ranges::is_sorted(commands, {}, &Command::name));
 static_assert(std::ranges::adjacent_find(commands, {}, &Command::name) == std::end(commands));
-static_assert(std::size(commands) == 88);
+static_assert(std::size(commands) == 89);
 
 bool islowerbyte(char c) {
     return c >= 'a' && c <= 'z';

@@ -110,6 +110,10 @@ void cmd_ka(const char* p) {
     setparam(s.kachars, "", p);
 }
 
+void cmd_kb(const char* p) {
+    setparam(s.kbchars, "", p);
+}
+
 void cmd_kd(const char* p) {
     setparam(s.kdchars, "", p);
 }

@@ -25,6 +25,7 @@ void cmd_wk(const char* p);
 
 // Character sets of the line-breaking rules.
 void cmd_ka(const char* p);
+void cmd_kb(const char* p);
 void cmd_kd(const char* p);
 void cmd_ki(const char* p);
 void cmd_km(const char* p);

@@ -78,6 +78,7 @@ struct Settings {
     int kjflag = 0;       // line-breaking option (kj)
     std::string ktchars = defaults::ktchars;  // forbidden at line start (kt)
     std::string kdchars;                      // line-start-forbidden, may not hang (kd)
+    std::string kbchars;                      // never broken between two alike (kb)
     std::string kmchars = defaults::kmchars;  // forbidden at line end (km)
     std::string kachars;                      // treated as alphanumerics (ka)
     std::string kichars = defaults::kichars;  // bullet symbols (ki)

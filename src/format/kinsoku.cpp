@@ -38,7 +38,7 @@ struct SetBits {
         while (*p != '\0') bits[getcode(p)] = true;
     }
 };
-SetBits ktbits, kdbits, kmbits, kabits, ksbits, kpbits;
+SetBits ktbits, kdbits, kmbits, kabits, ksbits, kpbits, kbbits;
 
 // The character of the cell from column start, whose cell ends at column end.
 inline Code cellcode(int start, int end) {
@@ -75,6 +75,7 @@ inline bool breakok(int b, int limit, Code p, Code c, Code solid, const BreakRul
     if (isspacelike(p)) return false;   // the cut goes before the first blank of a run
     if (inkm(p) || inkt(solid) || inkd(solid)) return false;
     if (iswordchar(p) && iswordchar(c)) return false;
+    if (p == c && inkb(c)) return false;   // …… ‥‥ ―― stay whole
     if (settings.kjflag && ishalf(p) && !ishalf(c)) return false;
     if (r.kk && !inkt(p) && !inkm(c)) return false;
     return true;
@@ -138,6 +139,7 @@ int findbreakwith(int s, Code solid, const BreakRules& r) {
 
 bool inkt(Code c) { return ktbits.has(c, settings.ktchars); }
 bool inkd(Code c) { return !settings.kdchars.empty() && kdbits.has(c, settings.kdchars); }
+bool inkb(Code c) { return !settings.kbchars.empty() && kbbits.has(c, settings.kbchars); }
 bool inkm(Code c) { return kmbits.has(c, settings.kmchars); }
 bool inks(Code c) { return ksbits.has(c, settings.kschars); }
 bool inkp(Code c) { return kpbits.has(c, settings.kpchars); }
@@ -198,6 +200,7 @@ bool sentend(Code c) {
 Code joinsep(Code last, Code next, bool& sentencecheck) {
     sentencecheck = false;
     if (settings.kfflag) return 0;
+    if (last == next && inkb(last)) return 0;   // the two halves of …… meet again
     if (settings.kjflag) return ishalf(last) ? 0x20 : 0;
     if (isspacelike(last)) return 0;
     bool lh = ishalf(last), nh = ishalf(next);

@@ -1,5 +1,5 @@
-// The Japanese and Western line-breaking rules: the character sets kt, kd, km, ka, ks
-// and kp, word characters, hanging punctuation, the choice of a break column, the
+// The Japanese and Western line-breaking rules: the character sets kt, kd, kb, km, ka,
+// ks and kp, word characters, hanging punctuation, the choice of a break column, the
 // second space after a sentence end, and the spacing between Japanese and Western text.
 #pragma once
 
@@ -10,6 +10,7 @@ namespace zam {
 // Membership in the character sets of the kinsoku commands.
 bool inkt(Code c);   // may not begin a line; may hang past the margin
 bool inkd(Code c);   // may not begin a line and may not hang
+bool inkb(Code c);   // inseparable: no break between two of the same
 bool inkm(Code c);   // may not end a line
 bool inks(Code c);   // full-width symbols that carry a space after them
 bool inkp(Code c);   // full-width symbols that carry a space before them

@@ -17,6 +17,8 @@ const std::string ZSP = "\x81\x40";   // full-width space
 const std::string ZA = "\x82\x60";    // Ａ
 const std::string ZB = "\x82\x61";    // Ｂ
 const std::string ZC = "\x82\x62";    // Ｃ
+const std::string ELL = "\x81\x63";   // …
+const std::string LDR = "\x81\x64";   // ‥
 
 // The engine fixture with an empty stretch table as well.
 class Kinsoku : public EngineTest {
@@ -59,6 +61,11 @@ TEST_F(Kinsoku, FindBreak) {
         {"nor at a run of blanks before a kd character", A + I + U + "  " + E, 8,
          [] { settings.kdchars = E; }, 4},
         {"a blank before an ordinary character is a cut", A + I + "a) " + U, 6, nullptr, 6},
+        {"kb: no cut between two of the same", A + I + ELL + ELL, 6,
+         [] { settings.kbchars = ELL + LDR; }, 4},
+        {"kb: two different members may part", A + I + ELL + LDR, 6,
+         [] { settings.kbchars = ELL + LDR; }, 6},
+        {"kb is empty by default", A + I + ELL + ELL, 6, nullptr, 6},
         {"a full-width word stays whole", A + ZA + ZB + ZC, 6, nullptr, 2},
         {"kn splits full-width words", A + ZA + ZB + ZC, 6, flag(&Settings::knflag), 6},
         {"ka characters form words", A + I + KATA, 6, [] { settings.kachars = KATA; }, 4},
@@ -220,6 +227,12 @@ TEST_F(Kinsoku, JoinSeparator) {
         {"kf: never", en, en, [] { settings.kfflag = 255; }, 0, false},
         {"kj: after a half-width end", en, ja, [] { settings.kjflag = 255; }, 0x20, false},
         {"kj: not after a full-width end", ja, en, [] { settings.kjflag = 255; }, 0, false},
+        {"kb: two halves of a pair join without a space", '-', '-',
+         [] { settings.kbchars = "-="; }, 0, false},
+        {"kb: also when they are word characters", 0x8163, 0x8163,
+         [] { settings.kbchars = settings.kachars = ELL; }, 0, false},
+        {"kb: different members keep their separator", '-', '=',
+         [] { settings.kbchars = "-="; }, 0x20, false},
     };
     for (const JoinCase& row : rows) {
         SCOPED_TRACE(row.name);
