@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "command/datafolder.h"
 #include "command/executor.h"
 #include "command/seams.h"
 #include "core/diag.h"
@@ -82,9 +83,15 @@ std::vector<std::string> includenames(const std::string& name, bool exact) {
     } else {
         for (const char* ext : inclext) names.push_back(newext(name, ext));
     }
+    std::size_t here = names.size();
     if (!exact && drv.zampath && !hasdir(name)) {
-        std::size_t here = names.size();
         for (std::size_t i = 0; i < here; i++) names.push_back(newjoin(drv.zampath, names[i]));
+    }
+    // Then the program's own data folders, so its profiles load with no setting.
+    if (!exact && !hasdir(name)) {
+        for (const std::string& dir : datafolders()) {
+            for (std::size_t i = 0; i < here; i++) names.push_back(newjoin(dir, names[i]));
+        }
     }
     return names;
 }

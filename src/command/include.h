@@ -21,8 +21,8 @@ inline constexpr const char* inclext[] = {"ZAM", "zam"};
 void include(const std::string& name, bool exact);
 
 // The names an include tries, in order: the name (with the default extension unless
-// exact or it has one), then the same in the ZAMPATH folder unless exact or the name
-// says where it lives. Further folders go at the end.
+// exact or it has one), then the same in the ZAMPATH folder and in the program's data
+// folders, unless exact or the name says where it lives.
 std::vector<std::string> includenames(const std::string& name, bool exact);
 
 }  // namespace zam

@@ -2,8 +2,11 @@
 // back (pushed text included), and failures that leave the including source going.
 #include "command/include.h"
 
+#include "command/datafolder.h"
 #include "command/filetest.h"
 #include "format/line.h"
+#include "platform/files.h"
+#include "platform/progdir.h"
 
 namespace zam {
 namespace {
@@ -16,24 +19,41 @@ TEST_F(IncludeTest, NamesTried) {
         bool exact;
         const char* zampath;
         std::vector<std::string> names;
+        std::size_t bases;   // the first names, tried again in the program's data folders
     };
     const Row rows[] = {
-        {"macros", false, nullptr, {"macros.ZAM", "macros.zam"}},
-        {"macros", true, nullptr, {"macros"}},
-        {"m.txt", false, nullptr, {"m.txt"}},
-        {"macros", false, "lib", {"macros.ZAM", "macros.zam", "lib/macros.ZAM", "lib/macros.zam"}},
-        {"m.txt", false, "lib/ ", {"m.txt", "lib/m.txt"}},
-        {"macros", true, "lib", {"macros"}},
-        {"./m", false, "lib", {"./m.ZAM", "./m.zam"}},
-        {"/abs/m", false, "lib", {"/abs/m.ZAM", "/abs/m.zam"}},
-        {"c:m", false, "lib", {"c:m.ZAM", "c:m.zam"}},
-        {"a.d/m", false, "lib", {"a.d/m.ZAM", "a.d/m.zam", "lib/a.d/m.ZAM", "lib/a.d/m.zam"}},
+        {"macros", false, nullptr, {"macros.ZAM", "macros.zam"}, 2},
+        {"macros", true, nullptr, {"macros"}, 0},
+        {"m.txt", false, nullptr, {"m.txt"}, 1},
+        {"macros", false, "lib", {"macros.ZAM", "macros.zam", "lib/macros.ZAM", "lib/macros.zam"}, 2},
+        {"m.txt", false, "lib/ ", {"m.txt", "lib/m.txt"}, 1},
+        {"macros", true, "lib", {"macros"}, 0},
+        {"./m", false, "lib", {"./m.ZAM", "./m.zam"}, 0},
+        {"/abs/m", false, "lib", {"/abs/m.ZAM", "/abs/m.zam"}, 0},
+        {"c:m", false, "lib", {"c:m.ZAM", "c:m.zam"}, 0},
+        {"a.d/m", false, "lib", {"a.d/m.ZAM", "a.d/m.zam", "lib/a.d/m.ZAM", "lib/a.d/m.zam"}, 2},
     };
+    ASSERT_FALSE(datafolders().empty());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         drv.zampath = row.zampath;
-        EXPECT_EQ(includenames(row.name, row.exact), row.names);
+        std::vector<std::string> want = row.names;
+        for (const std::string& dir : datafolders()) {
+            for (std::size_t i = 0; i < row.bases; i++) want.push_back(dir + "/" + row.names[i]);
+        }
+        EXPECT_EQ(includenames(row.name, row.exact), want);
     }
+}
+
+// The installed data folder lies beside the program's folder; a program in the build
+// folder (as this test is) also finds the source tree's, which holds the profiles.
+TEST_F(IncludeTest, DataFolders) {
+    EXPECT_EQ(datafolders("/opt/zam/bin"), std::vector<std::string>{"/opt/zam/bin/../share/zam"});
+    EXPECT_TRUE(datafolders("").empty());
+    std::vector<std::string> here = datafolders(progdir());
+    ASSERT_EQ(here.size(), 2u);
+    EXPECT_EQ(here[0], progdir() + "/../share/zam");
+    EXPECT_TRUE(fileexists(here[1] + "/jlreq.ZAM"));
 }
 
 TEST_F(IncludeTest, RestoresTheIncludingSource) {
