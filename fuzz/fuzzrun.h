@@ -6,13 +6,30 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <csignal>
 #include <string>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
 #include "driver/driver.h"
+#include "platform/console.h"
 
 namespace zamfuzz {
+
+// A loop the input asks for may never end; that is the user's choice, and the interrupt
+// ends it ("USER ABORT"). After a budget of processor time each run gets that interrupt,
+// so only a hang the interrupt cannot end is a finding (the fuzzer's timeout).
+inline void interrupt(int) {
+    zam::breakflag = 1;
+}
+
+inline void setbudget(long usec) {
+    itimerval t{};
+    t.it_value.tv_sec = usec / 1000000;
+    t.it_value.tv_usec = usec % 1000000;
+    setitimer(ITIMER_PROF, &t, nullptr);
+}
 
 // Standard output goes to /dev/null, and so does the C error stream the program writes
 // its messages to; sanitizer reports still reach descriptor 2.
@@ -25,6 +42,7 @@ inline void quiet() {
     if (FILE* null = std::fopen("/dev/null", "w")) stderr = null;
     unsetenv("ZAM");
     unsetenv("ZAMPATH");
+    std::signal(SIGPROF, interrupt);
 }
 
 // A file that holds the bytes of the current input, rewritten for each one.
@@ -58,7 +76,11 @@ inline int runzam(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return zam::run(static_cast<int>(args.size()), argv.data());
+    setbudget(250000);
+    int status = zam::run(static_cast<int>(args.size()), argv.data());
+    setbudget(0);
+    zam::breakflag = 0;
+    return status;
 }
 
 }  // namespace zamfuzz

@@ -7,6 +7,7 @@
 # with a non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
 # timeout-*, oom-*). TARGET is text, command or expr, or "all" for each in turn.
 # For a long campaign: fuzz/run.sh text $((60*MINUTES)) -jobs=2 -workers=2
+# FUZZ_TIMEOUT (seconds, default 1) widens the timeout on a loaded machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?target}
@@ -18,7 +19,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
 
 targets=("$target")
-[ "$target" = all ] && targets=(text command expr)
+[ "$target" = all ] && targets=(text command expr macro)
 for t in "${targets[@]}"; do
     [ -x "build-fuzz/fuzz_$t" ] || { echo "run.sh: no target $t" >&2; exit 2; }
     corpus=build-fuzz/corpus/$t
@@ -26,7 +27,7 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     python3 fuzz/seeds build-fuzz/seeds
     echo "== fuzz_$t for ${seconds}s"
-    "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=512 \
+    "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 \
         -dict=fuzz/zam.dict -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
         "$corpus" "build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
     if compgen -G "$findings/*" >/dev/null; then
