@@ -159,6 +159,11 @@ double strnum(const char* text, const char** end) {
 double addround(double a, double b) {
     double s = a + b;
     if (std::fabs(s) > std::fabs(a) * 1e-14) return s;
+    // Operands that cancel exactly, or whole ones (which add exactly), need no rounding.
+    if (s == 0) return 0;
+    constexpr double exact = 9007199254740992.0;   // 2^53
+    if (a == std::trunc(a) && b == std::trunc(b) && std::fabs(a) < exact && std::fabs(b) < exact)
+        return s;
     char ta[40], tb[40];
     std::snprintf(ta, sizeof ta, "%.15g", a);
     std::snprintf(tb, sizeof tb, "%.15g", b);

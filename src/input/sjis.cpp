@@ -153,11 +153,6 @@ Code zenof(Code half) {
     return 0;
 }
 
-const char* skipsp(const char* s) {
-    while (isspacebyte(static_cast<unsigned char>(*s))) s++;
-    return s;
-}
-
 const char* backsp(const char* begin, const char* end) {
     while (end > begin && isspacebyte(static_cast<unsigned char>(end[-1]))) end--;
     return end;

@@ -54,8 +54,12 @@ inline int putcode(char* p, Code c) {
     return 1;
 }
 
-// Skipping and trimming (byte-wise white space: space, \t \n \v \f \r).
-const char* skipsp(const char* s);
+// Skipping and trimming (byte-wise white space: space, \t \n \v \f \r). skipsp is
+// inline: the expression parser skips white space before every operator it tries.
+inline const char* skipsp(const char* s) {
+    while (*s == ' ' || static_cast<unsigned char>(*s - '\t') <= '\r' - '\t') s++;
+    return s;
+}
 const char* backsp(const char* begin, const char* end);
 std::size_t trimspn(char* s, std::size_t len);
 std::size_t trimsp(char* s);
