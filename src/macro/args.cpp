@@ -70,9 +70,10 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
         else if (mode == modeexpand) end = p + std::strlen(p);
         else end = wordend(p);
         const char* next = skipsp(end);
-        if (style == funcstyle || mode == modeexpr) {
-            if (*next == ',') next = skipsp(next + 1);
-        } else if (!*next && opensblock(p, end)) {
+        bool elements = style == funcstyle || mode == modeexpr;
+        if (elements && *next == ',') {
+            next = skipsp(next + 1);
+        } else if (!*next && style != funcstyle && opensblock(p, end)) {
             if (end - p > 1) {
                 // "word{": the brace is an argument of its own, read next.
                 next = end - 1;

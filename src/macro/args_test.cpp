@@ -120,11 +120,15 @@ TEST_F(Args, BlocksFromTheInput) {
     EXPECT_STREQ(in.ibuf.data(), "after\n");
 }
 
-TEST_F(Args, BlockExpandedInDefaultMode) {
+TEST_F(Args, BlockArgumentsByMode) {
     pushtext("\xffw60\nvalue %(1+1)\n\xff}\n");
     ArgList list;
     collectargs(list, "{", modedefault, 100, cmdstyle);
     EXPECT_EQ(shown(list), (Items{"1:{", "6:\xffw60\nvalue 2\n"}));
+    // Comma-separated expressions in command style take a block too, kept as written.
+    pushtext("value %(1+1)\n\xff}\n");
+    collectargs(list, "1+2, {", modeexpr, 100, cmdstyle);
+    EXPECT_EQ(shown(list), (Items{"1:1+2, {", "4:3", "5:value %(1+1)\n"}));
 }
 
 TEST_F(Args, BlockEndsWithTheInput) {

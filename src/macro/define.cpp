@@ -3,6 +3,7 @@
 // the call state saved and restored on every exit.
 #include "macro/define.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
