@@ -111,6 +111,7 @@ constexpr Command commands[] = {   // sorted by name
     {"ss", flagcmd<&Settings::ssflag>},
     {"sz", flagcmd<&Settings::szflag>},
     {"t", cmd_t},
+    {"u", cmd_u},
     {"v", cmd_v},
     {"w", cmd_w},
     {"wk", cmd_wk},

@@ -71,5 +71,7 @@ void cmd_b(const char* p);
 void cmd_be(const char* p);
 void cmd_dd(const char* p);
 void cmd_v(const char* p);
+// UTF-8 mode (utf8cmd.cpp).
+void cmd_u(const char* p);
 
 }  // namespace zam

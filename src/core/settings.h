@@ -133,6 +133,7 @@ struct Settings {
     int oextflag = 0;     // output named after the last input with a new extension (o)
     int nkflag = 0;       // non-kanji mode: no byte is a lead byte (nk)
     int bflag = 0;        // binary mode (b)
+    int uflag = 0;        // UTF-8 input and output, at the stream edges (u)
     int evalsize = 1024;  // size of evaluation buffers [bytes] (be), 1..32767
     int nwflag = 0;       // quiet mode for expression errors (nw)
     int ddvalue = 0;      // stored only (dd)

@@ -15,6 +15,7 @@
 #include "command/reply.h"
 #include "core/diag.h"
 #include "core/settings.h"
+#include "driver/edges.h"
 #include "driver/help.h"
 #include "driver/outfile.h"
 #include "format/formatloop.h"
@@ -77,6 +78,7 @@ void startup(char** argv) {
     outfiles.stdoutstream = &stdoutstream;
     noteinput();
     noteoutput();
+    setupedges();
 }
 
 // The help screen, through the pager as if the output were the console's.
@@ -92,7 +94,9 @@ void showhelp() {
 
 // An option: leading dashes skipped, then an expression ("?" shows it, "#" only runs
 // it) or exactly one command.
-void runoption(const char* arg) {
+void runoption(const char* option) {
+    std::string text = optiontext(option);
+    const char* arg = text.c_str();
     while (*arg == '-') arg++;
     if (*arg == '?' || *arg == '#') {
         bool show = *arg == '?';
@@ -119,6 +123,11 @@ void runone() {
 
 [[noreturn]] void runall(int argc, char** argv) {
     startup(argv);
+    if (int word = helpword(argc, argv)) {
+        if (word == 2) drv.outfile->write(versionline, std::strlen(versionline));
+        else showhelp();
+        finish(0);
+    }
     if ((drv.inistty && argc < 2) || (argc == 2 && std::strcmp(argv[1], "-?") == 0)) {
         showhelp();
         finish(0);
@@ -136,7 +145,7 @@ void runone() {
     if (lastfile) drv.lastin = drv.inname = argv[lastfile];
 
     resetpage();
-    if (j == 0 && drv.zamenv) runcmdline(drv.zamenv);
+    if (j == 0 && drv.zamenv) runcmdline(zamtext(drv.zamenv).c_str());
 
     std::unique_ptr<InStream> current;   // the input file being formatted
     for (int i = j + 1; i < argc; i++) {

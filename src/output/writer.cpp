@@ -287,11 +287,11 @@ void outblanks(int n) {
 
 void outcodes(const char* s, std::size_t n) {
     if (page.initpending && !codes.r.empty()) outinit();
-    if (!settings.pnflag && n > 0) drv.outfile->write(s, n);
+    if (!settings.pnflag && n > 0) drv.outfile->writeraw(s, n);
 }
 
 void outcodelist(std::string_view list) {
-    if (!list.empty() && !settings.pnflag) drv.outfile->write(list.data(), list.size());
+    if (!list.empty() && !settings.pnflag) drv.outfile->writeraw(list.data(), list.size());
 }
 
 void outinit() {

@@ -1,8 +1,9 @@
-// Buffered descriptor streams: refilling with DOS text-mode translation, flushing
-// with checked writes, and the list of open output streams.
+// Buffered descriptor streams: refilling with DOS text-mode translation and UTF-8
+// conversion, flushing with checked writes, and the list of open output streams.
 #include "platform/stream.h"
 
 #include "platform/console.h"
+#include "platform/utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -15,8 +16,13 @@
 namespace zam {
 
 void (*onwriteerror)(const std::string& name, int err) = nullptr;
+void (*onlooksutf8)() = nullptr;
+bool utf8streams = false;
 
 namespace {
+
+constexpr std::size_t guessbytes = 4096;   // bytes looked at to guess UTF-8 text
+constexpr std::size_t cbufsize = 65536;     // converted output gathered per write
 std::vector<OutStream*>& openouts() {
     static std::vector<OutStream*> list;
     return list;
@@ -36,29 +42,74 @@ std::unique_ptr<InStream> InStream::open(const std::string& name, bool textmode)
         errno = EISDIR;
         return nullptr;
     }
-    return std::make_unique<InStream>(fd, textmode);
+    auto s = std::make_unique<InStream>(fd, textmode);
+    if (utf8streams) s->setutf8(true);
+    return s;
 }
 
-// Reads the next raw chunk. In text mode CR LF pairs become LF (a CR at the end of a
+void InStream::setutf8(bool on) {
+    conv_ = on ? utf8codec() : nullptr;
+    if (on && !raw_) raw_ = std::make_unique<unsigned char[]>(bufsize);
+}
+
+// Reads raw bytes from the descriptor; 0 at its end. The first bytes of a stream that
+// is not in UTF-8 mode are checked for the look of UTF-8 text.
+std::size_t InStream::readchunk(unsigned char* dst, std::size_t cap) {
+    ssize_t n;
+    do {
+        checkbreak();
+        n = ::read(fd_, dst, cap);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return 0;
+    if (rawconsumed_ == 0 && !conv_ && onlooksutf8) {
+        std::size_t k = std::min(static_cast<std::size_t>(n), guessbytes);
+        if (looksutf8(dst, k, static_cast<std::size_t>(n) > k)) {
+            onlooksutf8();
+            onlooksutf8 = nullptr;     // once per program
+        }
+    }
+    rawconsumed_ += n;
+    return static_cast<std::size_t>(n);
+}
+
+// UTF-8 mode: converts raw bytes to Shift-JIS, reading more when a sequence is cut off
+// or nothing is pending; 0 at the end.
+std::size_t InStream::decodechunk(unsigned char* dst, std::size_t cap) {
+    for (;;) {
+        if (rawpos_ < rawlen_) {
+            std::size_t used;
+            std::size_t out = conv_->decode(raw_.get() + rawpos_, rawlen_ - rawpos_, used, dst,
+                                            cap, raweof_);
+            rawpos_ += used;
+            chunkraw_ = static_cast<long>(used);
+            if (out > 0) return out;
+        }
+        if (raweof_) return 0;
+        std::size_t keep = rawlen_ - rawpos_;   // a sequence cut at the end of the last read
+        std::memmove(raw_.get(), raw_.get() + rawpos_, keep);
+        rawpos_ = 0;
+        std::size_t n = readchunk(raw_.get() + keep, bufsize - keep);
+        rawlen_ = keep + n;
+        if (n == 0) raweof_ = true;
+    }
+}
+
+// Reads the next chunk. In text mode CR LF pairs become LF (a CR at the end of a
 // chunk waits for the next one) and a ^Z ends the stream: nothing after it is read.
 int InStream::refill() {
     pos_ = len_ = 0;
     while (!eof_ && len_ == 0) {
         std::size_t start = heldcr_ ? 1 : 0;
         if (heldcr_) buf_[0] = '\r';
-        ssize_t n;
-        do {
-            checkbreak();
-            n = ::read(fd_, buf_ + start, bufsize - start);
-        } while (n < 0 && errno == EINTR);
-        if (n <= 0) {
+        std::size_t n = conv_ ? decodechunk(buf_ + start, bufsize - start)
+                              : readchunk(buf_ + start, bufsize - start);
+        if (n == 0) {
             eof_ = true;
             if (heldcr_) len_ = 1;     // a lone CR at the end stays a CR
             heldcr_ = false;
             break;
         }
-        rawconsumed_ += n;
-        std::size_t end = start + static_cast<std::size_t>(n);
+        std::size_t end = start + n;
         heldcr_ = false;
         if (!text_) {
             len_ = end;
@@ -90,6 +141,10 @@ int InStream::refill() {
 long InStream::offset() const {
     off_t at = ::lseek(fd_, 0, SEEK_CUR);
     if (at < 0) return -1;
+    if (conv_) {   // converted bytes stand for raw ones in proportion
+        long left = len_ > 0 ? chunkraw_ * static_cast<long>(len_ - pos_) / static_cast<long>(len_) : 0;
+        return static_cast<long>(at) - static_cast<long>(rawlen_ - rawpos_) - left;
+    }
     return static_cast<long>(at) - static_cast<long>(len_ - pos_) - (heldcr_ ? 1 : 0);
 }
 
@@ -109,13 +164,22 @@ std::unique_ptr<OutStream> OutStream::create(const std::string& name, bool fresh
     int flags = O_WRONLY | O_CREAT | (fresh ? O_EXCL | O_NOFOLLOW : O_TRUNC);
     int fd = ::open(name.c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return nullptr;
-    return std::make_unique<OutStream>(fd, name);
+    auto s = std::make_unique<OutStream>(fd, name);
+    if (utf8streams) s->setutf8(true);
+    return s;
+}
+
+void OutStream::setutf8(bool on) {
+    if (on == (conv_ != nullptr)) return;
+    flush();
+    conv_ = on ? utf8codec() : nullptr;
+    if (on && !cbuf_) cbuf_ = std::make_unique<unsigned char[]>(cbufsize);
 }
 
 void OutStream::write(const void* data, std::size_t n) {
     auto* p = static_cast<const unsigned char*>(data);
     while (n > 0) {
-        if (len_ == bufsize) flush();
+        if (len_ == bufsize) drain();
         std::size_t k = std::min(n, bufsize - len_);
         std::memcpy(buf_ + len_, p, k);
         len_ += k;
@@ -124,24 +188,85 @@ void OutStream::write(const void* data, std::size_t n) {
     }
 }
 
-void OutStream::flush() {
+void OutStream::writeraw(const void* data, std::size_t n) {
+    if (!conv_) {
+        write(data, n);
+        return;
+    }
+    convert(true);
+    auto* p = static_cast<const unsigned char*>(data);
+    while (n > 0) {
+        if (clen_ == cbufsize) {
+            std::size_t k = clen_;
+            clen_ = 0;
+            writeout(cbuf_.get(), k);
+        }
+        std::size_t k = std::min(n, cbufsize - clen_);
+        std::memcpy(cbuf_.get() + clen_, p, k);
+        clen_ += k;
+        p += k;
+        n -= k;
+    }
+}
+
+// The text buffer is full: write it, converted in UTF-8 mode (a lead byte at its end
+// waits there for its trail byte).
+void OutStream::drain() {
+    if (conv_) convert(false);
+    else flush();
+}
+
+// UTF-8 mode: converts the buffered text into the converted buffer, writing that out
+// whenever it fills.
+void OutStream::convert(bool atend) {
     std::size_t done = 0;
     while (done < len_) {
-        ssize_t n = ::write(fd_, buf_ + done, len_ - done);
+        if (cbufsize - clen_ < 8) {
+            std::size_t k = clen_;
+            clen_ = 0;
+            writeout(cbuf_.get(), k);
+        }
+        std::size_t used;
+        clen_ += conv_->encode(buf_ + done, len_ - done, used, cbuf_.get() + clen_,
+                               cbufsize - clen_, atend);
+        done += used;
+        if (used == 0 && cbufsize - clen_ >= 8) break;   // a lead byte waits
+    }
+    std::memmove(buf_, buf_ + done, len_ - done);
+    len_ -= done;
+}
+
+void OutStream::flush() {
+    if (conv_) {
+        convert(true);
+        std::size_t k = clen_;
+        clen_ = 0;
+        writeout(cbuf_.get(), k);
+        return;
+    }
+    std::size_t k = len_;
+    len_ = 0;
+    writeout(buf_, k);
+}
+
+// Writes every byte, retrying after interrupted writes; a failure goes to onwriteerror
+// (what cannot be written is dropped, so the report can flush).
+void OutStream::writeout(const unsigned char* p, std::size_t len) {
+    std::size_t done = 0;
+    while (done < len) {
+        ssize_t n = ::write(fd_, p + done, len - done);
         if (n < 0 && errno == EINTR) {
             checkbreak();
             continue;
         }
         if (n <= 0) {
             int err = n < 0 ? errno : ENOSPC;
-            len_ = 0;               // drop what cannot be written, so the report can flush
             if (onwriteerror) onwriteerror(name_, err);
             return;
         }
         done += static_cast<std::size_t>(n);
     }
-    written_ += static_cast<long>(len_);
-    len_ = 0;
+    written_ += static_cast<long>(len);
 }
 
 void flushall() {

@@ -1,6 +1,7 @@
 // Buffered byte streams over file descriptors: the input stream that the character
 // reader walks and the output stream that the writer fills. Text mode reads as DOS
-// text mode did: CR LF arrives as LF and ^Z ends the stream.
+// text mode did: CR LF arrives as LF and ^Z ends the stream. A stream in UTF-8 mode
+// converts at its edge, so the reader and the writer see Shift-JIS either way.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,11 @@
 #include <string>
 
 namespace zam {
+
+class Utf8Codec;
+
+// Streams opened or created from now on are in UTF-8 mode (command u).
+extern bool utf8streams;
 
 class InStream {
 public:
@@ -18,7 +24,8 @@ public:
     InStream(const InStream&) = delete;
     InStream& operator=(const InStream&) = delete;
 
-    // Opens a file for reading; nullptr (errno set) when it cannot be opened.
+    // Opens a file for reading, in UTF-8 mode when utf8streams is set; nullptr (errno
+    // set) when it cannot be opened.
     static std::unique_ptr<InStream> open(const std::string& name, bool textmode);
 
     // Next byte 0..255, or -1 at the end of the stream.
@@ -27,6 +34,11 @@ public:
     // Switches between text and binary reading for the bytes not yet read.
     void settextmode(bool textmode) { text_ = textmode; }
     bool textmode() const { return text_; }
+    // Reads UTF-8 from now on (or stops doing so); meant for a stream not read yet.
+    void setutf8(bool on);
+    bool utf8() const { return conv_ != nullptr; }
+    // True once a byte has been read from the descriptor or its end seen.
+    bool started() const { return rawconsumed_ > 0 || eof_; }
     int fd() const { return fd_; }
     // Offset of the next byte to be delivered, -1 when the stream is not seekable.
     long offset() const;
@@ -35,6 +47,8 @@ public:
 
 private:
     int refill();
+    std::size_t readchunk(unsigned char* dst, std::size_t cap);
+    std::size_t decodechunk(unsigned char* dst, std::size_t cap);
 
     int fd_;
     bool text_;
@@ -42,6 +56,11 @@ private:
     bool heldcr_ = false;      // a CR ended the last raw chunk; its LF may follow
     std::size_t pos_ = 0, len_ = 0;
     long rawconsumed_ = 0;     // raw bytes read from the descriptor so far
+    Utf8Codec* conv_ = nullptr;                // UTF-8 mode: the codec, else nullptr
+    std::unique_ptr<unsigned char[]> raw_;     // UTF-8 mode: bytes read, not converted
+    std::size_t rawpos_ = 0, rawlen_ = 0;
+    bool raweof_ = false;      // UTF-8 mode: the descriptor is at its end
+    long chunkraw_ = 0;        // UTF-8 mode: raw bytes behind the converted chunk [bytes]
     unsigned char buf_[bufsize + 1];
 };
 
@@ -60,27 +79,44 @@ public:
     static std::unique_ptr<OutStream> create(const std::string& name, bool fresh = false,
                                              int mode = 0666);
 
+    // Text: converted in UTF-8 mode.
     void putbyte(unsigned char c) {
-        if (len_ == bufsize) flush();
+        if (len_ == bufsize) drain();
         buf_[len_++] = c;
     }
     void write(const void* data, std::size_t n);
+    // Printer codes: never converted, written after the text before them.
+    void writeraw(const void* data, std::size_t n);
     // Writes the buffered bytes; a write error ends the program through the fatal path.
     void flush();
+    // Converts the text to UTF-8 from now on (or stops doing so).
+    void setutf8(bool on);
+    bool utf8() const { return conv_ != nullptr; }
     int fd() const { return fd_; }
     // Bytes written to this stream so far, buffered ones included.
-    long offset() const { return written_ + static_cast<long>(len_); }
+    long offset() const { return written_ + static_cast<long>(len_ + clen_); }
 
 private:
+    void drain();
+    void convert(bool atend);
+    void writeout(const unsigned char* p, std::size_t n);
+
     int fd_;
     std::string name_;
     std::size_t len_ = 0;
     long written_ = 0;
+    Utf8Codec* conv_ = nullptr;               // UTF-8 mode: the codec, else nullptr
+    std::unique_ptr<unsigned char[]> cbuf_;   // UTF-8 mode: converted text and codes
+    std::size_t clen_ = 0;
     unsigned char buf_[bufsize];
 };
 
 // Flushes every output stream that is open (before a message, at exit).
 void flushall();
+
+// Called once per program when the first bytes read by a stream not in UTF-8 mode look
+// like UTF-8 text (valid, with multi-byte sequences); the driver suggests -u.
+extern void (*onlooksutf8)();
 
 // Called when a write fails, with the stream's name and errno; the driver installs
 // a handler that reports the failure on the fatal path. It must not return.

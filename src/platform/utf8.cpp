@@ -1,0 +1,357 @@
+// UTF-8 conversion for the stream edges: per-character lookup tables filled from iconv
+// on first sight of each character, the user-defined codes given to what Shift-JIS
+// cannot hold, and the tests of text and locale for UTF-8.
+#include "platform/utf8.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
+#include <langinfo.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+
+namespace zam {
+
+void (*onuserfull)() = nullptr;
+unsigned (*halfwidthform)(unsigned code) = nullptr;
+
+namespace {
+
+constexpr std::size_t formcount = 128 + 0x8000;   // single bytes 0x80..0xFF, then pairs
+
+inline bool islead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool istrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
+inline std::size_t formindex(unsigned code) { return code < 0x100 ? code - 0x80 : 128 + (code - 0x8000); }
+
+inline bool isusercode(unsigned code) {
+    return code >= Utf8Codec::userfirst && code <= Utf8Codec::userlast && istrail(code & 0xFF);
+}
+
+// Index of a user-defined code: ten lead bytes of 188 trail bytes each.
+inline int userindex(unsigned code) {
+    unsigned t = code & 0xFF;
+    return static_cast<int>(((code >> 8) - 0xF0) * 188 + (t < 0x80 ? t - 0x40 : t - 0x80 + 63));
+}
+
+inline unsigned usercode(int k) {
+    unsigned t = static_cast<unsigned>(k % 188);
+    return (0xF0u + static_cast<unsigned>(k / 188)) << 8 | (t < 63 ? 0x40 + t : 0x80 + t - 63);
+}
+
+// Length of the UTF-8 sequence at p (n bytes available): 1..4 when valid, 0 when p[0]
+// starts no valid sequence (overlong forms and surrogates included), -1 when the bytes
+// begin a valid sequence that n cuts short.
+int seqlen(const unsigned char* p, std::size_t n) {
+    unsigned char b = p[0], lo = 0x80, hi = 0xBF;
+    int len;
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) {
+        len = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        len = 3;
+        if (b == 0xE0) lo = 0xA0;
+        if (b == 0xED) hi = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        len = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k < len; k++) {
+        if (static_cast<std::size_t>(k) >= n) return -1;
+        if (p[k] < lo || p[k] > hi) return 0;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return len;
+}
+
+std::uint32_t codepoint(const unsigned char* p, int len) {
+    if (len == 2) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    if (len == 3) return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    return (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+}
+
+// One conversion through iconv; the number of bytes written, 0 when it fails.
+std::size_t convertone(void* cd, const unsigned char* in, std::size_t n, unsigned char* out,
+                       std::size_t cap) {
+    auto* ip = reinterpret_cast<char*>(const_cast<unsigned char*>(in));
+    auto* op = reinterpret_cast<char*>(out);
+    std::size_t il = n, ol = cap;
+    std::size_t r = iconv(static_cast<iconv_t>(cd), &ip, &il, &op, &ol);
+    iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
+    if (r == static_cast<std::size_t>(-1) || il != 0) return 0;
+    return cap - ol;
+}
+
+}  // namespace
+
+Utf8Codec::Utf8Codec()
+    : tosjis_(new std::uint16_t[0x10000]()), toutf8_(new Utf8Form[formcount]()) {
+    iconv_t to = iconv_open("CP932", "UTF-8");
+    iconv_t from = iconv_open("UTF-8", "CP932");
+    if (to != reinterpret_cast<iconv_t>(-1)) toiconv_ = to;
+    if (from != reinterpret_cast<iconv_t>(-1)) fromiconv_ = from;
+}
+
+Utf8Codec::~Utf8Codec() {
+    if (toiconv_) iconv_close(static_cast<iconv_t>(toiconv_));
+    if (fromiconv_) iconv_close(static_cast<iconv_t>(fromiconv_));
+}
+
+// Gives the next free user-defined code to a character or byte, remembering its bytes.
+unsigned Utf8Codec::assign(const unsigned char* seq, std::size_t len) {
+    if (nextuser_ == usercount) {
+        if (!toldfull_ && onuserfull) {
+            toldfull_ = true;
+            onuserfull();
+        }
+        return fullcode;
+    }
+    Utf8Form& f = user_[static_cast<std::size_t>(nextuser_)];
+    f.len = static_cast<unsigned char>(len);
+    std::memcpy(f.b, seq, len);
+    return usercode(nextuser_++);
+}
+
+// The code of a character seen in UTF-8. A character keeps iconv's code only when that
+// code converts back to the same character: several characters share one code (the wave
+// dash and the full-width tilde, the yen sign and the backslash), and the user-defined
+// area is handed out by this codec.
+unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len) {
+    if (cp >= 0x10000) {
+        auto it = astral_.find(cp);
+        if (it != astral_.end()) return it->second;
+        unsigned code = assign(seq, len);
+        astral_.emplace(cp, static_cast<std::uint16_t>(code));
+        return code;
+    }
+    if (unsigned v = tosjis_[cp]) return v;
+    unsigned char out[4];
+    std::size_t k = convertone(toiconv_, seq, len, out, sizeof out);
+    unsigned code = k == 1 ? out[0] : k == 2 ? static_cast<unsigned>(out[0]) << 8 | out[1] : 0;
+    bool same = false;
+    if (code >= 0x80 && !isusercode(code)) {
+        const Utf8Form& f = form(code);
+        same = f.len == len && std::memcmp(f.b, seq, len) == 0;
+    }
+    if (!same) code = assign(seq, len);
+    tosjis_[cp] = static_cast<std::uint16_t>(code);
+    return code;
+}
+
+// The UTF-8 form of a code of 0x80 or more: the bytes a user-defined code was given for,
+// else iconv's form, else the form of the character a two-byte half-width code stands for.
+const Utf8Codec::Utf8Form& Utf8Codec::form(unsigned code) {
+    if (isusercode(code) && userindex(code) < nextuser_)
+        return user_[static_cast<std::size_t>(userindex(code))];
+    Utf8Form& f = toutf8_[formindex(code)];
+    if (f.len != 0) return f;
+    unsigned char in[2] = {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
+    bool pair = code > 0xFF;
+    std::size_t k = convertone(fromiconv_, pair ? in : in + 1, pair ? 2 : 1, f.b, sizeof f.b);
+    if (k > 0) {
+        f.len = static_cast<unsigned char>(k);
+        return f;
+    }
+    f.len = 0xFF;
+    if (code >= 0x8540 && code <= 0x869E && halfwidthform) {
+        unsigned alt = halfwidthform(code);
+        if (alt >= 0x80 && !(alt >= 0x8540 && alt <= 0x869E)) f = form(alt);
+        else if (alt > 0 && alt < 0x80) {
+            f.len = 1;
+            f.b[0] = static_cast<unsigned char>(alt);
+        }
+    }
+    return f;
+}
+
+std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size_t& used,
+                              unsigned char* dst, std::size_t cap, bool atend) {
+    std::size_t i = 0, o = 0;
+    while (i < n && o + 2 <= cap) {
+        unsigned char b = src[i];
+        if (b < 0x80) {
+            dst[o++] = b;
+            ++i;
+            continue;
+        }
+        int len = seqlen(src + i, n - i);
+        if (len < 0 && !atend) break;
+        unsigned code;
+        if (len > 0) {
+            code = lookup(codepoint(src + i, len), src + i, static_cast<std::size_t>(len));
+        } else {
+            len = 1;
+            if (!badbyte_[b]) badbyte_[b] = static_cast<std::uint16_t>(assign(src + i, 1));
+            code = badbyte_[b];
+        }
+        if (code > 0xFF) dst[o++] = static_cast<unsigned char>(code >> 8);
+        dst[o++] = static_cast<unsigned char>(code);
+        i += static_cast<std::size_t>(len);
+    }
+    used = i;
+    return o;
+}
+
+std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size_t& used,
+                              unsigned char* dst, std::size_t cap, bool atend) {
+    std::size_t i = 0, o = 0;
+    while (i < n && o + 4 <= cap) {
+        unsigned char b = src[i];
+        if (b < 0x80) {
+            dst[o++] = b;
+            ++i;
+            continue;
+        }
+        unsigned code = b;
+        std::size_t k = 1;
+        if (islead(b)) {
+            if (i + 1 == n && !atend) break;
+            if (i + 1 < n && istrail(src[i + 1])) {
+                code = static_cast<unsigned>(b) << 8 | src[i + 1];
+                k = 2;
+            }
+        }
+        const Utf8Form& f = form(code);
+        if (f.len == 0xFF) {
+            std::memcpy(dst + o, src + i, k);   // no UTF-8 form: the bytes as they are
+            o += k;
+        } else {
+            std::memcpy(dst + o, f.b, f.len);
+            o += f.len;
+        }
+        i += k;
+    }
+    used = i;
+    return o;
+}
+
+std::string Utf8Codec::decode(std::string_view s) {
+    std::string out;
+    unsigned char buf[256];
+    auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size();
+    while (n > 0) {
+        std::size_t used;
+        std::size_t k = decode(p, n, used, buf, sizeof buf, true);
+        out.append(reinterpret_cast<char*>(buf), k);
+        p += used;
+        n -= used;
+    }
+    return out;
+}
+
+std::string Utf8Codec::encode(std::string_view s) {
+    std::string out;
+    unsigned char buf[256];
+    auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t n = s.size();
+    while (n > 0) {
+        std::size_t used;
+        std::size_t k = encode(p, n, used, buf, sizeof buf, true);
+        out.append(reinterpret_cast<char*>(buf), k);
+        p += used;
+        n -= used;
+    }
+    return out;
+}
+
+Utf8Codec* utf8codec() {
+    static std::unique_ptr<Utf8Codec> codec = [] {
+        auto c = std::make_unique<Utf8Codec>();
+        if (!c->ready()) c.reset();
+        return c;
+    }();
+    return codec.get();
+}
+
+bool looksutf8(const unsigned char* p, std::size_t n, bool cut) {
+    bool multi = false;
+    std::size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = seqlen(p + i, n - i);
+        if (len < 0) return cut && multi;
+        if (len == 0) return false;
+        multi = true;
+        i += static_cast<std::size_t>(len);
+    }
+    return multi;
+}
+
+bool isutf8(std::string_view s) {
+    auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        int len = seqlen(p + i, s.size() - i);
+        if (len <= 0) return false;
+        i += static_cast<std::size_t>(len);
+    }
+    return true;
+}
+
+bool localeutf8() {
+    static const bool utf8 = [] {
+        const char* now = std::setlocale(LC_CTYPE, nullptr);
+        std::string saved = now ? now : "C";
+        bool yes = false;
+        if (std::setlocale(LC_CTYPE, "")) {
+            const char* cs = nl_langinfo(CODESET);
+            yes = cs && (strcasecmp(cs, "UTF-8") == 0 || strcasecmp(cs, "UTF8") == 0);
+        }
+        std::setlocale(LC_CTYPE, saved.c_str());
+        return yes;
+    }();
+    return utf8;
+}
+
+bool consoleutf8(int fd) {
+    return isconsole(fd) && localeutf8();
+}
+
+namespace {
+
+void writeall(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
+
+// The write function of the converting stderr: one call per formatted piece.
+ssize_t stderrwrite(void*, const char* buf, std::size_t n) {
+    std::string_view text(buf, n);
+    Utf8Codec* codec = utf8codec();
+    if (!codec || isutf8(text)) {
+        writeall(2, buf, n);
+    } else {
+        std::string out = codec->encode(text);
+        writeall(2, out.data(), out.size());
+    }
+    return static_cast<ssize_t>(n);
+}
+
+}  // namespace
+
+void convertstderr() {
+    cookie_io_functions_t io{nullptr, stderrwrite, nullptr, nullptr};
+    if (FILE* f = fopencookie(nullptr, "w", io)) {
+        std::setvbuf(f, nullptr, _IONBF, 0);
+        stderr = f;
+    }
+}
+
+}  // namespace zam

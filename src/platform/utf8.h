@@ -1,0 +1,94 @@
+// UTF-8 at the stream edges: converts between UTF-8 and the Shift-JIS codes the
+// formatter works on, with glibc's iconv (CP932) as the mapping. Owns the one codec
+// that every converting stream shares, so a character read in is written back the same.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace zam {
+
+// Characters that Shift-JIS cannot hold, and bytes that are not UTF-8, are given free
+// codes of the user-defined area for the run and written back as they came. Codes are
+// looked up through iconv once per distinct character and kept, so the conversion is a
+// walk over the buffer with a table lookup per character.
+class Utf8Codec {
+public:
+    static constexpr unsigned userfirst = 0xF040, userlast = 0xF9FC;
+    static constexpr int usercount = 10 * 188;   // codes 0xF040..0xF9FC
+    static constexpr unsigned fullcode = 0x81AC; // stands for characters past the area
+
+    Utf8Codec();
+    ~Utf8Codec();
+    Utf8Codec(const Utf8Codec&) = delete;
+    Utf8Codec& operator=(const Utf8Codec&) = delete;
+
+    // UTF-8 to Shift-JIS: converts from src (n bytes) into dst (cap bytes, at least 4);
+    // returns the bytes written and sets used to the bytes consumed. Unless atend, an
+    // incomplete sequence at the end of src is left for the next call.
+    std::size_t decode(const unsigned char* src, std::size_t n, std::size_t& used,
+                       unsigned char* dst, std::size_t cap, bool atend);
+    // Shift-JIS to UTF-8, the same way round; unless atend a lead byte at the end of src
+    // waits for its trail byte. Bytes that have no UTF-8 form are written as they are.
+    std::size_t encode(const unsigned char* src, std::size_t n, std::size_t& used,
+                       unsigned char* dst, std::size_t cap, bool atend);
+
+    // Convenience forms for short texts (options, messages).
+    std::string decode(std::string_view s);
+    std::string encode(std::string_view s);
+
+    // False when iconv has no conversion between UTF-8 and CP932.
+    bool ready() const { return toiconv_ && fromiconv_; }
+    // Number of user-defined codes given out so far.
+    int userused() const { return nextuser_; }
+
+private:
+    struct Utf8Form {
+        unsigned char len = 0;     // 0: not looked up yet; 0xFF: has no UTF-8 form
+        unsigned char b[4] = {};
+    };
+    unsigned lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len);
+    unsigned assign(const unsigned char* seq, std::size_t len);
+    const Utf8Form& form(unsigned code);
+
+    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown
+    std::unique_ptr<Utf8Form[]> toutf8_;        // code 0x8000..0xFFFF and 0x80..0xFF
+    std::unordered_map<std::uint32_t, std::uint16_t> astral_;  // planes 1..16
+    std::array<std::uint16_t, 256> badbyte_{};  // bytes that are not UTF-8 -> code
+    std::array<Utf8Form, usercount> user_{};    // what each user-defined code stands for
+    int nextuser_ = 0;
+    bool toldfull_ = false;      // the area was full once; told the user
+    void* toiconv_ = nullptr;    // iconv_t: UTF-8 to CP932
+    void* fromiconv_ = nullptr;  // iconv_t: CP932 to UTF-8
+};
+
+// The shared codec, made on first use; nullptr when iconv cannot convert between UTF-8
+// and CP932.
+Utf8Codec* utf8codec();
+
+// Called once when the user-defined area is used up; later characters become 0x81AC.
+extern void (*onuserfull)();
+// Gives the code a two-byte half-width code stands for (its single-byte or full-width
+// form), so that it can be written as UTF-8; installed by a layer that knows the tables.
+extern unsigned (*halfwidthform)(unsigned code);
+
+// True when the text holds only valid UTF-8 with at least one multi-byte sequence; a
+// sequence cut by the end of the text counts as valid when cut is set.
+bool looksutf8(const unsigned char* p, std::size_t n, bool cut);
+// True when the text is valid UTF-8 (ASCII included).
+bool isutf8(std::string_view s);
+
+// True when the locale's code set (LC_CTYPE from the environment) is UTF-8.
+bool localeutf8();
+// True when the descriptor is a terminal and the locale's code set is UTF-8.
+bool consoleutf8(int fd);
+// Makes stderr a stream that converts each Shift-JIS text written to it to UTF-8; a text
+// that is valid UTF-8 already (a file name, an ASCII message) is written as it is.
+void convertstderr();
+
+}  // namespace zam

@@ -1,0 +1,179 @@
+// UTF-8 conversion: round trips of what Shift-JIS holds and what it cannot, sequences cut
+// between buffers, the user-defined area running out, the UTF-8 guess, and the streams
+// converting text while printer codes pass as bytes.
+#include "platform/utf8.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/stream.h"
+
+namespace zam {
+namespace {
+
+TEST(Utf8, DecodeAndBackAgain) {
+    struct Row {
+        const char* name;
+        std::string utf8;
+        std::string sjis;   // empty: only the round trip is checked
+    } rows[] = {
+        {"ASCII and control bytes", "a b\t\r\n\x1A~\\", "a b\t\r\n\x1A~\\"},
+        {"kana and kanji", "日本語のテキスト。", "\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\x81\x42"},
+        {"half-width kana are single bytes", "ｱｲｳ", "\xB1\xB2\xB3"},
+        {"full-width tilde keeps its code", "～", "\x81\x60"},
+        {"wave dash, em dash, yen, overline share codes: user codes", "〜—¥‾", ""},
+        {"emoji, accented letters, a rare kanji", "😀é𠮷", ""},
+        {"private use character", "\xEE\x80\x80", ""},
+        {"bytes that are not UTF-8", "\xFF\xFE\xC0\xAF\xED\xA0\x80 x", ""},
+        {"a sequence cut by the end", "ok \xE3\x81", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Utf8Codec c;
+        ASSERT_TRUE(c.ready());
+        std::string sjis = c.decode(r.utf8);
+        if (!r.sjis.empty()) {
+            EXPECT_EQ(sjis, r.sjis);
+        }
+        EXPECT_EQ(c.encode(sjis), r.utf8);
+    }
+}
+
+// What Shift-JIS cannot hold takes the next user-defined code, the same one each time.
+TEST(Utf8, UserCodesInOrder) {
+    Utf8Codec c;
+    EXPECT_EQ(c.decode("😀é😀\xFF〜"), "\xF0\x40\xF0\x41\xF0\x40\xF0\x42\xF0\x43");
+    EXPECT_EQ(c.userused(), 4);
+    // A user-defined code that was not given out stands for its private-use character.
+    EXPECT_EQ(c.encode("\xF9\xFC"), "\xEE\x9D\x97");
+    // A byte with no UTF-8 form is written as it is.
+    EXPECT_EQ(c.encode("\x80\xA0\xFD"), "\x80\xA0\xFD");
+}
+
+TEST(Utf8, SequencesCutBetweenBuffers) {
+    Utf8Codec c;
+    const unsigned char in[] = {'a', 0xE3, 0x81};
+    unsigned char out[16];
+    std::size_t used;
+    EXPECT_EQ(c.decode(in, 3, used, out, sizeof out, false), 1u);
+    EXPECT_EQ(used, 1u);   // the cut sequence waits for the rest
+    const unsigned char sj[] = {'a', 0x82};
+    EXPECT_EQ(c.encode(sj, 2, used, out, sizeof out, false), 1u);
+    EXPECT_EQ(used, 1u);   // the lead byte waits for its trail byte
+    EXPECT_EQ(c.encode(sj, 2, used, out, sizeof out, true), 2u);
+    EXPECT_EQ(out[1], 0x82);
+}
+
+TEST(Utf8, HalfWidthCodesWrittenAsTheirCharacter) {
+    Utf8Codec c;
+    unsigned (*saved)(unsigned) = halfwidthform;
+    halfwidthform = [](unsigned code) -> unsigned { return code == 0x8541 ? 'A' : 0x8140; };
+    EXPECT_EQ(c.encode("\x85\x41\x85\xE0"), "A\xE3\x80\x80");
+    halfwidthform = saved;
+}
+
+TEST(Utf8, UserAreaFull) {
+    Utf8Codec c;
+    static int told = 0;
+    void (*saved)() = onuserfull;
+    onuserfull = [] { ++told; };
+    std::string text;
+    for (char32_t cp = 0x1F000; cp < 0x1F000 + Utf8Codec::usercount + 2; ++cp) {
+        text += static_cast<char>(0xF0);
+        text += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+        text += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        text += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    std::string sjis = c.decode(text);
+    EXPECT_EQ(c.userused(), Utf8Codec::usercount);
+    EXPECT_EQ(sjis.substr(sjis.size() - 4), "\x81\xAC\x81\xAC");
+    EXPECT_EQ(sjis.substr(2 * Utf8Codec::usercount - 2, 2), "\xF9\xFC");
+    EXPECT_EQ(told, 1);
+    onuserfull = saved;
+}
+
+TEST(Utf8, LooksLikeUtf8) {
+    struct Row {
+        std::string text;
+        bool cut;
+        bool want;
+    } rows[] = {
+        {"plain ASCII", false, false},
+        {"日本語", false, true},
+        {"\x93\xFA\x96\x7B\x8C\xEA", false, false},   // Shift-JIS
+        {"日本\xE8\xAA", true, true},                  // cut at the end of the sample
+        {"日本\xE8\xAA", false, false},
+        {"caf\xC3\xA9 \xFF", false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(looksutf8(reinterpret_cast<const unsigned char*>(r.text.data()), r.text.size(),
+                            r.cut),
+                  r.want);
+    }
+}
+
+// Reads a stream in UTF-8 mode fed through a pipe in the given pieces.
+std::string readutf8(const std::vector<std::string>& chunks) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    InStream s(fds[0], true);
+    s.setutf8(true);
+    std::string got;
+    for (std::size_t i = 0; i < chunks.size(); i++) {
+        EXPECT_EQ(write(fds[1], chunks[i].data(), chunks[i].size()),
+                  static_cast<ssize_t>(chunks[i].size()));
+        if (i + 1 == chunks.size()) break;
+        if (int c = s.getbyte(); c >= 0) got += static_cast<char>(c);
+    }
+    close(fds[1]);
+    for (int c; (c = s.getbyte()) >= 0;) got += static_cast<char>(c);
+    return utf8codec()->encode(got);
+}
+
+TEST(Utf8, InStreamReadsUtf8) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::string want;
+    } rows[] = {
+        {"a character split across reads", {"a\xE6\x97", "\xA5\xE6\x9C\xAC"}, "a日本"},
+        {"CR LF split across reads", {"\xE3\x81\x82\r", "\n"}, "あ\n"},
+        {"^Z still ends the text", {"あ\x1Aい"}, "あ"},
+        {"a cut sequence at the end is kept", {"x\xE3\x81"}, "x\xE3\x81"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(readutf8(r.chunks), r.want);
+    }
+}
+
+TEST(Utf8, OutStreamConvertsTextNotCodes) {
+    FILE* tmp = std::tmpfile();
+    ASSERT_NE(tmp, nullptr);
+    {
+        OutStream s(dup(fileno(tmp)), "(file)");
+        s.setutf8(true);
+        s.write("\x82\xA0", 2);
+        s.writeraw("\x82\xA0\x1B", 3);
+        // A pair split by a full text buffer still goes out whole.
+        std::string fill(OutStream::bufsize - 1, 'x');
+        s.write(fill.data(), fill.size());
+        s.write("\x82\xA2", 2);
+        s.flush();
+    }
+    std::string got(OutStream::bufsize + 64, '\0');
+    ssize_t n = pread(fileno(tmp), got.data(), got.size(), 0);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<std::size_t>(n));
+    std::fclose(tmp);
+    EXPECT_EQ(got.substr(0, 6), "あ\x82\xA0\x1B");
+    EXPECT_EQ(got.substr(got.size() - 3), "い");
+    EXPECT_EQ(got.size(), 6 + OutStream::bufsize - 1 + 3);
+}
+
+}  // namespace
+}  // namespace zam
