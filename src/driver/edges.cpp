@@ -58,7 +58,10 @@ void setupedges() {
     onuserfull = userareafull;
     halfwidthform = halfform;
     if (consoleutf8(2)) convertstderr();
-    if (drv.outfile && consoleutf8(drv.outfile->fd())) drv.outfile->setutf8(true);
+    // Each run starts in Shift-JIS mode, also when the program runs again in-process.
+    utf8streams = false;
+    if (drv.infile) drv.infile->setutf8(false);
+    if (drv.outfile) drv.outfile->setutf8(consoleutf8(drv.outfile->fd()));
 }
 
 std::string optiontext(const char* arg) {

@@ -347,6 +347,9 @@ ssize_t stderrwrite(void*, const char* buf, std::size_t n) {
 }  // namespace
 
 void convertstderr() {
+    static bool done = false;
+    if (done) return;
+    done = true;
     cookie_io_functions_t io{nullptr, stderrwrite, nullptr, nullptr};
     if (FILE* f = fopencookie(nullptr, "w", io)) {
         std::setvbuf(f, nullptr, _IONBF, 0);
