@@ -14,6 +14,7 @@
 
 #include "driver/driver.h"
 #include "platform/console.h"
+#include "platform/process.h"
 
 namespace zamfuzz {
 
@@ -43,6 +44,8 @@ inline void quiet() {
     unsetenv("ZAM");
     unsetenv("ZAMPATH");
     std::signal(SIGPROF, interrupt);
+    // Filters in made-up input ("!rm ...", "!>file") must never run or write anything.
+    zam::allowcommands = false;
 }
 
 // A file that holds the bytes of the current input, rewritten for each one.

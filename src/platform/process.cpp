@@ -14,6 +14,8 @@ extern char** environ;
 
 namespace zam {
 
+bool allowcommands = true;
+
 bool exists(const std::string& name) {
     return ::access(name.c_str(), F_OK) == 0;
 }
@@ -51,6 +53,10 @@ void TempFile::close() {
 }
 
 int createfile(const std::string& name, bool append) {
+    if (!allowcommands) {
+        errno = EPERM;
+        return -1;
+    }
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     return ::open(name.c_str(), flags, 0666);
 }
@@ -71,6 +77,7 @@ void closefile(int fd) {
 }
 
 int runshell(const std::string& command, int infd, int outfd) {
+    if (!allowcommands) return 127;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (infd >= 0) posix_spawn_file_actions_adddup2(&actions, infd, 0);

@@ -6,6 +6,11 @@
 
 namespace zam {
 
+// Whether filters may run commands and write files. The fuzz targets switch it off, so
+// that made-up input can never run a command or overwrite a file: then runshell runs
+// nothing and gives 127, and createfile fails with EPERM.
+extern bool allowcommands;
+
 // True when a file of that name exists.
 bool exists(const std::string& name);
 

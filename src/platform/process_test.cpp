@@ -85,6 +85,15 @@ TEST(ProcessTest, Descriptors) {
     EXPECT_EQ(slurp(out.fd()), "a\nb\nend\n");
 }
 
+TEST(ProcessTest, CommandsCanBeSwitchedOff) {
+    std::string name = tempfolder(nullptr) + "/zam-never-written";
+    allowcommands = false;
+    EXPECT_EQ(runshell("touch " + name, -1, -1), 127);
+    EXPECT_EQ(createfile(name, false), -1);
+    allowcommands = true;
+    EXPECT_FALSE(exists(name));
+}
+
 TEST(ProcessTest, Environment) {
     setenvvar("ZAMTESTVAR", "one two");
     ASSERT_NE(std::getenv("ZAMTESTVAR"), nullptr);
