@@ -120,7 +120,7 @@ constexpr Command commands[] = {   // sorted by name
 };
 static_assert(std::ranges::is_sorted(commands, {}, &Command::name));
 static_assert(std::ranges::adjacent_find(commands, {}, &Command::name) == std::end(commands));
-static_assert(std::size(commands) == 89);
+static_assert(std::size(commands) == 90);
 
 bool islowerbyte(char c) {
     return c >= 'a' && c <= 'z';
