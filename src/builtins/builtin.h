@@ -91,8 +91,64 @@ void takestarttime();
 // start).
 void markstack();
 
+// String functions (string.cpp).
+int fn_len(Out o, std::string_view s);
+int fn_jlen(Out o, std::string_view s);
+int fn_code(Out o, std::string_view s, int n, int m);
+int fn_chr(Out o, double n, double m);
+int fn_strz(Out o, const char* s);
+int fn_identity(Out o, std::string_view s);
+int fn_substr(Out o, std::string_view s, int n, int m);
+int fn_rsubstr(Out o, std::string_view s, int n, int m);
+int fn_bsubstr(Out o, std::string_view s, int n, int m);
+int fn_brsubstr(Out o, std::string_view s, int n, int m);
+int fn_jsubstr(Out o, std::string_view s, int n, int m);
+int fn_jrsubstr(Out o, std::string_view s, int n, int m);
+int fn_index(Out o, std::string_view s, std::string_view t);
+int fn_bindex(Out o, std::string_view s, std::string_view t);
+int fn_jindex(Out o, std::string_view s, std::string_view t);
+int fn_strspn(Out o, std::string_view s, std::string_view t);
+int fn_strcspn(Out o, std::string_view s, std::string_view t);
+int fn_strrspn(Out o, std::string_view s, std::string_view t);
+int fn_strrcspn(Out o, std::string_view s, std::string_view t);
+int fn_jstrspn(Out o, std::string_view s, std::string_view t);
+int fn_jstrcspn(Out o, std::string_view s, std::string_view t);
+int fn_jstrrspn(Out o, std::string_view s, std::string_view t);
+int fn_jstrrcspn(Out o, std::string_view s, std::string_view t);
+int fn_ltrim(Out o, std::string_view s, std::string_view t);
+int fn_rtrim(Out o, std::string_view s, std::string_view t);
+int fn_trim(Out o, std::string_view s, std::string_view t);
+int fn_btom(Out o, std::string_view s, int n);
+int fn_mtob(Out o, std::string_view s, int n);
+int fn_rep(Out o, std::string_view s, int n);
+int fn_fil(Out o, std::string_view s, int n);
+int fn_comma(Out o, std::string_view s, std::string_view t, int n);
+int fn_num(Out o, const char* s);
+int fn_expr(Out o, std::string_view s, int n);
+int fn_arg(Out o, double n);
+int fn_argtyp(Out o, double n);
+int fn_defined(Out o, const char* s);
+int fn_env(Out o, const char* s);
+
 // Conversions (convert.cpp).
+int fn_upr(Out o, const char* s);
+int fn_lwr(Out o, const char* s);
+int fn_cap(Out o, const char* s);
+int fn_cap1(Out o, const char* s);
+int fn_zen(Out o, const char* s);
+int fn_zen2(Out o, const char* s);
+int fn_zen3(Out o, const char* s);
+int fn_han(Out o, const char* s);
+int fn_han2(Out o, const char* s);
+int fn_han3(Out o, const char* s);
+int fn_jis(Out o, const char* s);
+int fn_kan(Out o, std::string_view s);
+int fn_quo(Out o, std::string_view s);
+int fn_quo2(Out o, std::string_view s);
+int fn_unq(Out o, std::string_view s);
+int fn_cvt(Out o, std::string_view f, std::string_view v);
 int fn_evalf(Out o, std::string_view s);
+int fn_eval(Out o, const char* s);
 
 // Text variables (textvars.cpp): the handler that writes a name's text, or nullptr
 // when the name is no text variable.

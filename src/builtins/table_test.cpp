@@ -189,7 +189,8 @@ TEST_F(ExprTest, DispatchToBuiltinsTextVariablesAndUnknownNames) {
         {"p(*)", "", "Invalid argument: p(*)"},
         {"p\"x\"", "", "Too many arguments: p\"x\""},
         {"nosuch(1)", "", "Unknown function: nosuch"},
-        {"len(1)", "", "Unknown function: len"},   // its group is not built yet
+        {"len(12)", "2", ""},
+        {"upr\"a\"", "A", ""},                     // the call of one primary
         {"upr \"a\"", "a", ""},                   // the variable upr juxtaposed
     };
     for (const Case& c : cases) {

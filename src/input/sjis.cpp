@@ -335,6 +335,30 @@ Code w2zen(Code c) {
     return c;
 }
 
+Code sjistojis(Code c) {
+    unsigned hi = c >> 8, lo = c & 0xFF;
+    if (c > 0xFFFF || !isleadbyte(static_cast<unsigned char>(hi)) ||
+        !istrailbyte(static_cast<unsigned char>(lo)))
+        return 0;
+    hi = (hi - (hi <= 0x9F ? 0x71 : 0xB1)) * 2 + 1;
+    if (lo > 0x7F) --lo;
+    if (lo >= 0x9E) {
+        lo -= 0x7D;
+        ++hi;
+    } else {
+        lo -= 0x1F;
+    }
+    return hi >= 0x21 && hi <= 0x7E ? hi << 8 | lo : 0;
+}
+
+Code jistosjis(Code c) {
+    unsigned j1 = c >> 8, j2 = c & 0xFF;
+    if (c > 0xFFFF || j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
+    unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
+    unsigned s2 = j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E);
+    return s1 << 8 | s2;
+}
+
 char* romandigit(char* buf, char one, char five, char ten, int digit) {
     if (digit == 4 && five != 0) {
         *buf++ = one;

@@ -104,6 +104,10 @@ Code setzen(Code half, Code full);
 Code ank2w(Code c);
 Code w2ank(Code c);
 Code w2zen(Code c);
+// Shift-JIS and JIS X 0208 by the published arithmetic mapping between the two; 0 for a
+// code that has no form in the other set (a JIS row or cell outside 0x21..0x7E).
+Code sjistojis(Code c);
+Code jistosjis(Code c);
 // Writes one decimal digit in Roman notation (a symbol 0 means none); returns the
 // position after it. Nothing is terminated.
 char* romandigit(char* buf, char one, char five, char ten, int digit);

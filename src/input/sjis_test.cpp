@@ -435,5 +435,22 @@ TEST_F(SjisTest, RomanDigits) {
     }
 }
 
+TEST_F(SjisTest, JisCodesBothWays) {
+    // Every JIS X 0208 row and cell has one Shift-JIS pair and comes back from it; the
+    // pairs of the lead bytes 0xF0..0xFC (user area) and every non-pair have no JIS form.
+    for (Code j1 = 0x21; j1 <= 0x7E; j1++) {
+        for (Code j2 = 0x21; j2 <= 0x7E; j2++) {
+            Code s = jistosjis(j1 << 8 | j2);
+            ASSERT_TRUE(isleadbyte(static_cast<unsigned char>(s >> 8)) &&
+                        istrailbyte(static_cast<unsigned char>(s & 0xFF))) << std::hex << s;
+            ASSERT_EQ(sjistojis(s), j1 << 8 | j2) << std::hex << s;
+        }
+    }
+    EXPECT_EQ(jistosjis(0x2422), 0x82A0u);   // あ
+    EXPECT_EQ(sjistojis(0x889F), 0x3021u);   // 亜
+    for (Code c : {0x2020u, 0x217Fu, 0x7F21u, 0x2Fu, 0x12422u}) EXPECT_EQ(jistosjis(c), 0u) << std::hex << c;
+    for (Code c : {0xF040u, 0xFCFCu, 0x8120u, 0x41u, 0x1889Fu}) EXPECT_EQ(sjistojis(c), 0u) << std::hex << c;
+}
+
 }  // namespace
 }  // namespace zam
