@@ -143,7 +143,14 @@ double strnum(const char* text, const char** end) {
     if (isdigitbyte(*q)) {
         const char* e = decimalend(p);
         double x = 0;
-        if (std::from_chars(p, e, x).ec != std::errc{}) {
+        // Up to 15 digits and nothing else: an exact whole number (variables of loops
+        // hold such texts, read again at every use).
+        std::int64_t whole = 0;
+        const char* d = p;
+        while (d < e && d - p < 15 && isdigitbyte(*d)) whole = whole * 10 + (*d++ - '0');
+        if (d == e) {
+            x = static_cast<double>(whole);
+        } else if (std::from_chars(p, e, x).ec != std::errc{}) {
             std::string digits(p, e);  // out of range: infinity or zero, as strtod gives
             x = std::strtod(digits.c_str(), nullptr);
         }
