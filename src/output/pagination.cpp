@@ -27,8 +27,9 @@ bool pageractive() {
 // line does not repeat the footer.
 class PageBreakScope {
 public:
-    PageBreakScope() : k_(codes.k), K_(codes.K) {}
+    PageBreakScope() : k_(codes.k), K_(codes.K) { active = true; }
     ~PageBreakScope() {
+        active = false;
         codes.k = std::move(k_);
         codes.K = std::move(K_);
         page.lineno = 1;
@@ -38,6 +39,9 @@ public:
     PageBreakScope(const PageBreakScope&) = delete;
     PageBreakScope& operator=(const PageBreakScope&) = delete;
     const std::string& K() const { return K_; }
+    // A page break is being made: a header or footer text that asks for another one
+    // (through a macro running p or n) cannot break the page it is ending or starting.
+    static inline bool active = false;
 
 private:
     std::string k_, K_;   // the document's mode-k and mode-K lists
@@ -74,7 +78,7 @@ void hfstart() {
 }  // namespace
 
 void pagebreak() {
-    if (settings.pxflag) return;
+    if (settings.pxflag || PageBreakScope::active) return;
     PageBreakScope scope;
     if (page.initpending && !codes.r.empty()) outinit();
     if (page.pwidth == 0) pagestate();

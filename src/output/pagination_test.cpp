@@ -3,6 +3,7 @@
 #include "output/pagination.h"
 
 #include "command/executor.h"
+#include "expr/call.h"
 #include "format/enginetest.h"
 
 namespace zam {
@@ -68,6 +69,31 @@ TEST_F(Pagination, FooterTextsTakeEffectAtTheNextLine) {
     EXPECT_EQ(page.footcentre, "%p") << "pending until a line is written";
     format("b\n");
     EXPECT_EQ(page.footcentre, "x");
+}
+
+// A header text whose expansion asks for a page break (a macro running p) does not
+// start another page break from inside this one.
+CallFn othercalls = nullptr;
+int breakingcall(char* out, const char* lim, std::string_view name, const char* args,
+                 const char** end, double* num) {
+    if (name != "brk") return othercalls(out, lim, name, args, end, num);
+    runcmd("p");
+    *end = args;
+    if (out) *out = '\0';
+    return 0;
+}
+
+TEST_F(Pagination, PageBreakInsideAHeaderIsIgnored) {
+    shortpages();
+    settings.phlines = 1;
+    settings.phcentre = "%brk";
+    othercalls = calls.dispatch;
+    calls.dispatch = breakingcall;
+    format("a\n");
+    runcmd("p");
+    calls.dispatch = othercalls;
+    EXPECT_EQ(visible(output()), visible(" \r\na\r\n\r\n\r\n 1\r\n\f \r\n"));
+    EXPECT_EQ(page.pageno, 2);
 }
 
 TEST(PageForm, FindsThePageNumberConversion) {
