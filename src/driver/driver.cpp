@@ -187,14 +187,16 @@ void runone() {
 int run(int argc, char** argv) {
     resetstate();
     markstack();
+    int status = 2;
     try {
         runall(argc, argv);
     } catch (const ExitRequest& e) {
-        return e.status;
+        status = e.status;
     } catch (const RecoverableError&) {
         flushall();
-        return 2;
     }
+    resetoutfiles();   // the files o opened are closed while the stream list still exists
+    return status;
 }
 
 bool isfilearg(const std::string& arg) {

@@ -19,8 +19,8 @@ OutfileState outfiles;
 
 namespace {
 
-// Every file o opened: they stay open until exit. Made at the first use, after the list
-// of open streams that each of them leaves when it is closed, so it goes first at exit.
+// Every file o opened: they stay open until the run ends (resetoutfiles), which is
+// before the list of open streams that each of them leaves when it is closed goes away.
 std::vector<std::unique_ptr<OutStream>>& opened() {
     static std::vector<std::unique_ptr<OutStream>> files;
     return files;
@@ -137,6 +137,11 @@ std::unique_ptr<InStream> openinput(const std::string& arg, bool lastin) {
 
 void checkstdin() {
     if (writing(fileid(0))) errmsg("Input file is the output file: %s", "(input)");
+}
+
+void resetoutfiles() {
+    opened().clear();
+    outfiles = OutfileState{};
 }
 
 }  // namespace zam

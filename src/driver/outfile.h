@@ -31,5 +31,7 @@ void outtostdout();
 std::unique_ptr<InStream> openinput(const std::string& arg, bool lastin);
 // Refuses to read standard input when it is a file being written.
 void checkstdin();
+// Closes the files o opened and forgets the inputs (a new run in the same process).
+void resetoutfiles();
 
 }  // namespace zam

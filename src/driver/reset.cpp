@@ -52,7 +52,7 @@ void resetstate() {
     times = TimeState{};
     argstate = ArgState{};
     macro = MacroState{};
-    outfiles = OutfileState{};
+    resetoutfiles();
 }
 
 }  // namespace zam
