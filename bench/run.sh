@@ -6,7 +6,10 @@
 #   1. throughput (MB/s) on en-big.txt and ja-big.sjis (about 100 MB each), in the same
 #      hyperfine run as GNU fmt, nkf, fold and cat (shared/bench/anchors.sh);
 #   2. instructions per input byte under callgrind on the first 1 MB of en.txt and ja.sjis,
-#      which repeat exactly on a noisy machine.
+#      which repeat exactly on a noisy machine;
+#   3. UTF-8 mode: zam -u on ja.utf8 (and on 16 copies of it) beside the same run in
+#      Shift-JIS between two iconv processes, in one hyperfine run each, and its
+#      instructions per byte.
 # ZAM_OPTS sets zam's options (default: fold and fill at 72 columns).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,3 +51,16 @@ for f in en-1m.txt ja-1m.sjis; do
     printf '%-34s %12s\n' "nkf -S -s -f72 $f" "$(count "$p" nkf -S -s -f72 "$p")"
     printf '%-34s %12s\n' "cat $f" "$(count "$p" cat "$p")"
 done
+
+echo
+echo "== UTF-8 mode (zam -u $ZAM_OPTS beside iconv | zam | iconv)"
+for i in $(seq 16); do cat "$CORPUS/ja.utf8"; done > "$CORPUS/ja16.utf8"
+for f in ja.utf8 ja16.utf8; do
+    (cd "$CORPUS" && LC_ALL=C hyperfine -N --warmup 1 --runs "$RUNS" --style basic \
+        "$ZAMBIN -/ -u $ZAM_OPTS $f" \
+        "sh -c 'iconv -f UTF-8 -t CP932 $f | $ZAMBIN -/ $ZAM_OPTS | iconv -f CP932 -t UTF-8'" \
+        2>&1 | grep -E 'Benchmark|Time|faster|±' )
+done
+head -c 1000000 "$CORPUS/ja.utf8" > "$CORPUS/ja-1m.utf8"
+printf '%-34s %12s\n' "zam -u $ZAM_OPTS ja-1m.utf8" \
+    "$(count "$CORPUS/ja-1m.utf8" "$ZAMBIN" -/ -u $ZAM_OPTS "$CORPUS/ja-1m.utf8")"
