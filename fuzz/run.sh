@@ -16,7 +16,8 @@ shift 2
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZAM_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >build-fuzz/build.log 2>&1 ||
+    { tail -n 30 build-fuzz/build.log >&2; exit 1; }
 
 targets=("$target")
 [ "$target" = all ] && targets=(text command expr macro)
