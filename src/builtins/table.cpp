@@ -6,6 +6,7 @@
 #include <string>
 
 #include "builtins/builtin.h"
+#include "builtins/io.h"
 #include "expr/call.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
@@ -55,20 +56,20 @@ constexpr Builtin builtins[] = {
     {"defined",    Fn6{fn_defined}},
     {"env",        Fn6{fn_env}},
     {"eof",        Fn6{nullptr}},
-    {"error",      Fn6{nullptr}},
+    {"error",      Fn6{fn_error}},
     {"eval",       Fn6{fn_eval}},
     {"evalf",      Fn7{fn_evalf}},
-    {"exist",      Fn6{nullptr}},
-    {"exit",       Fn2{nullptr}},
+    {"exist",      Fn6{fn_exist}},
+    {"exit",       Fn2{fn_exit}},
     {"exp",        Fn4{fn_exp}},
     {"expr",       Fn8{fn_expr}},
-    {"fb",         Fn6{nullptr}},
-    {"fe",         Fn10{nullptr}},
-    {"ferror",     Fn6{nullptr}},
+    {"fb",         Fn6{fn_fb}},
+    {"fe",         Fn10{fn_fe}},
+    {"ferror",     Fn6{fn_ferror}},
     {"fil",        Fn8{fn_fil}},
     {"floor",      Fn4{fn_floor}},
-    {"fn",         Fn10{nullptr}},
-    {"fp",         Fn6{nullptr}},
+    {"fn",         Fn10{fn_fn}},
+    {"fp",         Fn6{fn_fp}},
     {"get",        Fn2{nullptr}},
     {"han",        Fn6{fn_han}},
     {"han2",       Fn6{fn_han2}},
@@ -94,7 +95,7 @@ constexpr Builtin builtins[] = {
     {"log10",      Fn4{fn_log10}},
     {"ltrim",      Fn10{fn_ltrim}},
     {"lwr",        Fn6{fn_lwr}},
-    {"msg",        Fn6{nullptr}},
+    {"msg",        Fn6{fn_msg}},
     {"mtext",      Fn7{nullptr}},
     {"mtob",       Fn8{fn_mtob}},
     {"num",        Fn6{fn_num}},

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "builtins/builtin.h"
+#include "builtins/io.h"
 #include "command/executor.h"
 #include "command/reply.h"
 #include "core/diag.h"
@@ -30,6 +31,8 @@
 namespace zam {
 
 namespace {
+
+bool ending = false;   // the end of the program has begun (endprogram)
 
 // Allocation failure: operator new may only throw std::bad_alloc, so the message is
 // written here in the fatal form and the program ends at once.
@@ -169,23 +172,33 @@ void runone() {
     }
     drv.inrun = false;
 
-    drv.alldone = true;
-    if (settings.pgflag) {
-        // The last page gets its footer; an error in its text is one of the last input's.
-        drv.inrun = true;
-        pagebreak();
-        drv.inrun = false;
-    }
-    bool nomark = !codes.T.empty() || settings.pgflag || settings.nzflag || settings.bflag ||
-                  drv.outistty;
-    if (!nomark) outbyte(26);
-    finish(0);
+    endprogram(0);
 }
 
 }  // namespace
 
+void endprogram(int status) {
+    if (!ending) {
+        // A second request (exit in the last footer) only finishes.
+        ending = true;
+        if (drv.inrun && !drv.alldone) endinput();
+        drv.alldone = true;
+        if (settings.pgflag) {
+            // The last page gets its footer; an error in its text is one of the last input's.
+            drv.inrun = true;
+            pagebreak();
+            drv.inrun = false;
+        }
+        bool nomark = !codes.T.empty() || settings.pgflag || settings.nzflag ||
+                      settings.bflag || drv.outistty;
+        if (!nomark) outbyte(26);
+    }
+    finish(status);
+}
+
 int run(int argc, char** argv) {
     resetstate();
+    ending = false;
     markstack();
     int status = 2;
     try {

@@ -348,6 +348,10 @@ void runinput() {
             countline();
         }
     }
+    endinput();
+}
+
+void endinput() {
     if (!settings.bflag && !settings.snflag) trimtail();
     if (!hasbody()) return;
     if (settings.nnflag) {

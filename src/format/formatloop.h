@@ -23,6 +23,8 @@ extern LoopState loop;      // defined in formatloop.cpp
 void resetloop();
 // Formats the current input source to its end, with a recovery point for errors.
 void runinput();
+// The end of an input: writes the line still being built.
+void endinput();
 // The character loop; returns at the end of the input source.
 void formatloop();
 // Starts a paragraph, and with it a new output line.
