@@ -1,15 +1,47 @@
-// Input/output and system built-ins: the parts of a file name (drive prefix, "\" and
-// "/" separators, Shift-JIS trail bytes never split), existence, console messages,
-// errors and the end of the program.
+// Input/output and system built-ins: writing to the output and into the current line,
+// the parts of a file name (drive prefix, "\" and "/" separators, Shift-JIS trail bytes
+// never split), existence, console messages, errors and the end of the program.
 #include "builtins/io.h"
 
 #include <string>
 
 #include "core/diag.h"
+#include "format/linebuf.h"
 #include "input/filename.h"
+#include "output/writer.h"
 #include "platform/files.h"
 
 namespace zam {
+
+// Text for the output past the line buffer: each line feed ends an output line.
+int fn_write(Out, std::string_view s) {
+    outwrite(s.data(), s.size());
+    return 0;
+}
+
+int fn_writeln(Out, std::string_view s) {
+    outwrite(s.data(), s.size());
+    outwrite("\n", 1);
+    return 0;
+}
+
+// Raw printer codes: nothing when pn is set.
+int fn_cwrite(Out, std::string_view s) {
+    outcodes(s.data(), s.size());
+    return 0;
+}
+
+// Characters into the current line as if read: tabs and controls act, the line folds.
+int fn_put(Out, std::string_view s) {
+    lputn(s.data(), s.size());
+    return 0;
+}
+
+// Bytes into the current line that take no column: nothing when pn is set.
+int fn_cput(Out, std::string_view s) {
+    lputcode(s.data(), s.size());
+    return 0;
+}
 
 int fn_fp(Out o, const char* s) {
     std::string_view name(s);

@@ -1,5 +1,5 @@
-// Input/output and system built-ins: file-name parts, existence, messages, errors and
-// the end of the program (io.cpp).
+// Input/output and system built-ins: writing to the output and into the line,
+// file-name parts, existence, messages, errors and the end of the program (io.cpp).
 #pragma once
 
 #include <string_view>
@@ -8,6 +8,11 @@
 
 namespace zam {
 
+int fn_write(Out o, std::string_view s);
+int fn_writeln(Out o, std::string_view s);
+int fn_cwrite(Out o, std::string_view s);
+int fn_put(Out o, std::string_view s);
+int fn_cput(Out o, std::string_view s);
 int fn_fp(Out o, const char* s);
 int fn_fn(Out o, std::string_view s, std::string_view t);
 int fn_fb(Out o, const char* s);
