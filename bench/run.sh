@@ -6,7 +6,9 @@
 #   1. throughput (MB/s) on en-big.txt and ja-big.sjis (about 100 MB each), in the same
 #      hyperfine run as GNU fmt, nkf, fold and cat (shared/bench/anchors.sh);
 #   2. instructions per input byte under callgrind on the first 1 MB of en.txt and ja.sjis,
-#      which repeat exactly on a noisy machine;
+#      which repeat exactly on a noisy machine; zam also with embedded commands on (-e)
+#      and with 20 plain replacement rules whose first bytes are frequent in the text but
+#      whose words are rare, beside its figure without rules;
 #   3. UTF-8 mode: zam -u on ja.utf8 (and on 16 copies of it) beside the same run in
 #      Shift-JIS between two iconv processes, in one hyperfine run each, and its
 #      instructions per byte.
@@ -42,10 +44,26 @@ count() {   # FILE COMMAND...: instructions per byte of FILE
           2>&1 >/dev/null | grep -E 'Collected' | awk '{print $NF}')
     awk -v n="$log" -v s="$(stat -c %s "$file")" 'BEGIN { printf "%8.1f", n / s }'
 }
+# Twenty words that occur two or three times in the first megabyte of each text, with
+# first bytes that are frequent there (the Japanese ones are converted to cp932).
+EN_WORDS="triggers autoremove overwritten symlinked worthwhile issuing cumbersome business
+provider ftpmaster historic modifies duplication rsyslogd extracts lowercase nsswitch
+grained usertags vulnerability"
+JA_WORDS="てシステ のポイン らかにし とを期待 る文書パ をタイプ や類似の ステムイ ェルコマ ザー向け
+ム管理に クトはフ ェアの自 象とする 貢献者は 作ろうと 略します 本文書は 効率的な 各コマン"
+rules() {   # WORDS...: one -r option per word: the word in capitals (a Japanese word stays itself)
+    local w
+    for w in "$@"; do printf -- '-r/%s/%s/\n' "$w" "${w^^}"; done
+}
+mapfile -t EN_RULES < <(rules $EN_WORDS)
+mapfile -t JA_RULES < <(rules $JA_WORDS | iconv -f UTF-8 -t CP932)
 printf '%-34s %12s\n' command 'instr/byte'
 for f in en-1m.txt ja-1m.sjis; do
     p=$CORPUS/$f
     printf '%-34s %12s\n' "zam $ZAM_OPTS $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS "$p")"
+    printf '%-34s %12s\n' "zam $ZAM_OPTS -e $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS -e "$p")"
+    if [ "$f" = en-1m.txt ]; then set -- "${EN_RULES[@]}"; else set -- "${JA_RULES[@]}"; fi
+    printf '%-34s %12s\n' "zam $ZAM_OPTS +20 rules $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS "$@" "$p")"
     printf '%-34s %12s\n' "fmt -w 72 $f" "$(count "$p" fmt -w 72 "$p")"
     printf '%-34s %12s\n' "fold -s -w 72 $f" "$(count "$p" fold -s -w 72 "$p")"
     printf '%-34s %12s\n' "nkf -S -s -f72 $f" "$(count "$p" nkf -S -s -f72 "$p")"

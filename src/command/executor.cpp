@@ -25,8 +25,6 @@ ExecState exec;
 
 namespace {
 
-inline constexpr std::size_t codemax = 1024;  // printer codes one "=" command may send
-
 bool isspacebyte(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
@@ -75,7 +73,7 @@ const char* readcount(const char* p, int& count) {
 // "=": the text goes to the output as raw printer codes.
 void sendcodes(const char* text) {
     std::string bytes = strparamtext(text, nullptr, -1);
-    if (bytes.size() >= codemax) fatalmsg("Code buffer over");
+    if (bytes.size() >= static_cast<std::size_t>(codemax)) fatalmsg("Code buffer over");
     outcodes(bytes.data(), bytes.size());
 }
 

@@ -15,9 +15,7 @@ struct ExecState {
 };
 extern ExecState exec;
 
-// The flags the "-" prefix turns off, and the one "--" adds.
-inline constexpr const char* resetcmds =
-    "w- f- a- sj- aj- ac- ar- ab- ai- af- as- ss- al- h- ip- ii- il-";
+// The flag "--" turns off besides those of the "-" prefix (resetcmds, run.h).
 inline constexpr const char* reset2cmds = "r-";
 
 // Reads a command line from the input at the current position, joining the lines

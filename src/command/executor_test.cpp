@@ -224,7 +224,7 @@ TEST_F(Executor, CommentsAndExpressions) {
 }
 
 TEST_F(Executor, Seams) {
-    const char* rows[] = {":sym", "r/a/b/", "if 1 w60", "while 0"};
+    const char* rows[] = {":sym", "if 1 w60", "while 0"};
     for (const char* text : rows) {
         SCOPED_TRACE(text);
         EXPECT_TRUE(linefails(text));

@@ -7,8 +7,12 @@
 
 namespace zam {
 
-// Reads a command line from the input at the current position, joining the lines
-// that end with a continuation mark "\"; comments are cut off.
+// The flags the "-" prefix turns off; "~{" in the text runs the same line.
+inline constexpr const char* resetcmds =
+    "w- f- a- sj- aj- ac- ar- ab- ai- af- as- ss- al- h- ip- ii- il-";
+
+// Reads a command line from the input at the current position, joining the lines that
+// end with a continuation mark "\"; comments are cut off.
 std::string readcmdline();
 
 // Executes a command line: commands separated by blanks, each with its prefixes.

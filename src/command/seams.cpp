@@ -1,13 +1,18 @@
-// The hand-over points to parts of the program that are not there yet. Each one that
-// would have to do something reports the command as unknown.
+// The hand-over points from the command layer to other parts of the program. Those
+// whose part is not there yet report the command as unknown.
 #include "command/seams.h"
 
 #include <string>
 
 #include "command/executor.h"
 #include "command/params.h"
+#include "core/diag.h"
 #include "core/settings.h"
 #include "expr/eval.h"
+#include "format/replace.h"
+#include "format/rules.h"
+#include "output/codelists.h"
+#include "output/writer.h"
 
 namespace zam {
 
@@ -16,15 +21,23 @@ void cmdexpand(const char* text) {
     runcmdline(line.c_str());
 }
 
-void cmdlookup(const char*) {
-    badcmd();
+void cmdlookup(const char* text) {
+    std::string key = strparamtext(text, nullptr, -1);
+    const char* code = rpllookup(key, 1);
+    if (!code) errmsg("Undefined symbol: %s", text);
+    outcodes(code, static_cast<std::size_t>(cbuf.codelen));
 }
 
-void cmdrule(const char*) {
-    badcmd();
+void cmdrule(const char* text) {
+    rpldefine(text);
 }
 
-// No rule can have been defined yet, so there is nothing to clear.
-void cmdclearrules(int) {}
+void cmdclearrules(int which) {
+    rplclear(rpl.rules);
+    if (which == 2) {
+        rplclear(rpl.rules2);
+        codeclear();
+    }
+}
 
 }  // namespace zam

@@ -22,7 +22,8 @@ namespace {
         std::fputs("ZAM: \a*** ", stderr);
         std::vfprintf(stderr, fmt, ap);
         std::fputs(" ***\n", stderr);
-        finish(2);
+        // A fatal error while the termination codes are written ends a finished run.
+        finish(fatal && diag.finishing ? 3 : 2);
     }
     endprogress();
     std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(drv.ilineno));

@@ -7,6 +7,7 @@
 
 #include "core/diag.h"
 #include "core/settings.h"
+#include "format/deco.h"
 #include "format/formatloop.h"
 #include "format/kinsoku.h"
 #include "format/linebuf.h"
@@ -108,7 +109,7 @@ int foldonce(int s) {
     int b = findbreak(s);
     line.xpos = b;
     trimtail();
-    // Decorations open at the cut are closed for the first part here (decoat).
+    decoat();
     ++line.linebreak;
     int room = line.indsetflag ? settings.width : b;
     if (room - 2 <= line.aindent) line.aindent = line.bindent;
@@ -127,7 +128,9 @@ int foldonce(int s) {
     } else {
         putrest();
     }
-    // The decorations open at the line end are put back here (decoback).
+    decoback();
+    if (!deco.open[kindv].empty() || !deco.open[kindq].empty()) line.vexpflag = 1;
+    if (wideopen() || halfopen()) line.wexpflag = 1;
     return at;
 }
 

@@ -3,6 +3,7 @@
 #include "format/formatloop.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/diag.h"
@@ -10,9 +11,12 @@
 #include "expr/eval.h"
 #include "expr/value.h"
 #include "format/cmdline.h"
+#include "format/deco.h"
 #include "format/fold.h"
 #include "format/kinsoku.h"
 #include "format/linebuf.h"
+#include "format/replace.h"
+#include "format/rules.h"
 #include "input/reader.h"
 #include "output/justify.h"
 #include "output/pagestate.h"
@@ -52,15 +56,45 @@ void checksettings() {
     plaincell = st.wflag != 0 && (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
 }
 
+// Characters the running-text path takes, by their first byte (the lead byte of a
+// double-byte character): 1 takes it, 2 takes it unless it is a blank (0x8140,
+// 0x8640), 0 leaves it to the full path. An ordinary character is neither blank, tab,
+// line end, other control, nor the end of the input (0xFFFF, first byte 0xFF, which
+// the single byte 0xFF shares). With the replacement stage on, running text stays on
+// this path while no conversion is set and the input line has begun; a character
+// whose first byte may start a rule (rplmaystart) leaves it.
+struct FastBytes {
+    std::array<unsigned char, 256> plain{};
+    std::array<unsigned char, 256> staged{};  // plain without the first bytes of rules
+    unsigned version = ~0u;                   // rule version staged was made for
+    const unsigned char* now = nullptr;       // the table in force
+    FastBytes() {
+        for (int b = 0x21; b < 0xFF; ++b) plain[b] = 1;
+        plain[0x81] = plain[0x86] = 2;
+        now = plain.data();
+    }
+};
+FastBytes fast;
+
 inline void checkrun() {
+    bool staging = settings.rflag != 0;
     runfast = plainset && !loop.alignwas && !line.osolflag && !line.leadflag &&
-              !settings.rflag && !loop.bypassreq;
+              !loop.bypassreq && (!staging || (settings.czmode == 0 && !loop.solflag));
+    if (!staging) {
+        fast.now = fast.plain.data();
+        return;
+    }
+    if (fast.version != rpl.version) {
+        for (int b = 0; b < 256; ++b) fast.staged[b] = rplmaystart(b) ? 0 : fast.plain[b];
+        fast.version = rpl.version;
+    }
+    fast.now = fast.staged.data();
 }
 
-// An ordinary character: neither blank, tab, line end, other control, nor the end of
-// the input.
+// A character the running-text path takes (see FastBytes).
 inline bool ordinary(Code c) {
-    return (c > 0x20 && c < 0x8140) || (c > 0x8140 && c != 0x8640 && c != endofinput);
+    unsigned t = fast.now[c > 0xFF ? c >> 8 : c];
+    return t == 1 || (t == 2 && c != 0x8140 && c != 0x8640);
 }
 
 // laddc's common case inline: a single-byte character that fits the width, on the
@@ -392,9 +426,8 @@ void formatloop() {
         bool fired = false;
         if (staged) {
             // The replacement stage: a command line marked at the start of an input
-            // line, then the rules (rplinput; until rules exist none fires), then the
-            // intake conversion.
-            fired = markedline();
+            // line, then the rules, then the intake conversion.
+            fired = markedline() || rplinput();
             if (!fired && settings.czmode != 0) convin();
         }
         if (fired) {
@@ -548,16 +581,16 @@ void newpara() {
     line.linebreak = 0;
     line.nolineend = false;
     line.indentc = 0;
-    // Under pm the open decorations (kinds a, w, v, q, h) are forgotten here.
+    if (settings.pmflag) decoforget();
     startline();
 }
 
 void startline() {
-    // The decoration history restarts here (decoreset).
+    decoreset();
     clearstretch();
     lreset();
     fold.foldlimit = 0;
-    line.vexpflag = line.wexpflag = 0;   // recomputed from the open decorations
+    decoflags();
     line.osolflag = true;
     {
         SetupScope scope;
@@ -589,7 +622,7 @@ void startline() {
 }
 
 void bodystart() {
-    // The start codes of the open decorations (a, w, v, q, h) go into the line here.
+    decostart();
     line.osolflag = false;
     if (line.linebreak == 0) line.findent = line.xpos;
 }

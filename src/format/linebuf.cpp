@@ -69,7 +69,7 @@ void lreset() {
     line.kanjimode = false;
     line.shiftcount = 0;
     line.shiftcost = settings.wkflag ? settings.wkbytes
-                                     : static_cast<int>(codes.k.size());
+                                     : codelength(codes.k);
     line.byteroom = settings.wlbytes;
 }
 
@@ -111,6 +111,24 @@ void lputc(Code c) {
 
 namespace {
 
+// Enlargement decorations: a cell is drawn double width while a w or q decoration is
+// open and half width while an h decoration is; under pw 1 and 2 the printer expects
+// fill spaces inside the widened cell. Returns the cell's width; pos moves past the
+// fill bytes.
+int enlarge(Code c, int w, int s, int& pos) {
+    if (wideopen()) w *= 2;
+    if (halfopen() && w >= 2) w /= 2;
+    int fill = 0;
+    if (settings.pwmode == 1 || settings.pwmode == 2) {
+        if (w == 4) fill = 2;
+        else if (w == 2 && ishalf(c)) fill = 1;
+    }
+    if (pos + fill > linebytemax) linefull();
+    for (; fill > 0; --fill) line.linebuf[pos++] = ' ';
+    for (int k = s + 1; k < s + w; ++k) line.colpos[k] = line.colpos[s];
+    return w;
+}
+
 // Stores the cell of c at column s (byte pos) and returns the new line end [cols].
 inline int putcell(Code c, int s, int pos) {
     int w = 1;
@@ -133,7 +151,8 @@ inline int putcell(Code c, int s, int pos) {
             line.colpos[s + 1] = line.colpos[s];
         }
     }
-    // Enlargement decorations (kinds w, q, h) widen or narrow the cell here.
+    if (line.wexpflag && settings.pwmode != 0 && !line.osolflag) [[unlikely]]
+        w = enlarge(c, w, s, pos);
     line.xpos = s + w;
     line.colpos[s + w] = pos;
     return s + w;

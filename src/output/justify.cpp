@@ -16,12 +16,6 @@ AlignState align;
 
 namespace {
 
-// The open decoration lists of kinds w and q (wideopen) and h (halfopen) decide the
-// width of what is added at the line end; they are consulted here once decorations
-// exist. Until then nothing is open.
-bool wideopen() { return false; }
-bool halfopen() { return false; }
-
 // The character whose bytes begin at byte offset pos of the line.
 Code codeatpos(int pos) {
     const char* p = line.linebuf.data() + pos;
@@ -40,7 +34,7 @@ int chargebytes(Code fill, Code before, Code next, int k) {
         shift = before > 0xFF && next > 0xFF;
     }
     if (line.byteroom >= 0 && shift) {
-        int cost = settings.wkflag ? settings.wkbytes : static_cast<int>(codes.k.size());
+        int cost = settings.wkflag ? settings.wkbytes : codelength(codes.k);
         line.byteroom -= 2 * cost;
     }
     return line.byteroom < 0 ? 0 : k;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "output/codelists.h"
+
 namespace zam {
 
 struct PageState {
@@ -24,7 +26,8 @@ struct PageState {
     int linespaced = 0;      // drop empty lines until a line with text (sp); system variable
     std::string footleft, footcentre = "- %p -", footright;  // footer texts in force
     int hfpj = 0;            // header and footer single bytes as 2-byte half-width codes
-    std::string hfkin, hfkout;   // mode-k and mode-K codes of headers and footers (ps)
+    CodeList hfkin, hfkout;  // mode-k and mode-K codes of headers and footers (ps)
+    CodeList hfdeco;         // the mode-f decorations of headers and footers (ps)
     std::string ppform = "%p";   // page-number form the range bounds are compared with
 };
 extern PageState page;       // defined in pagestate.cpp

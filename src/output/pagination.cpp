@@ -38,14 +38,23 @@ public:
     }
     PageBreakScope(const PageBreakScope&) = delete;
     PageBreakScope& operator=(const PageBreakScope&) = delete;
-    const std::string& K() const { return K_; }
+    const CodeList& K() const { return K_; }
     // A page break is being made: a header or footer text that asks for another one
     // (through a macro running p or n) cannot break the page it is ending or starting.
     static inline bool active = false;
 
 private:
-    std::string k_, K_;   // the document's mode-k and mode-K lists
+    CodeList k_, K_;   // the document's mode-k and mode-K lists
 };
+
+// True when two code lists write the same bytes.
+bool samecodes(const CodeList& a, const CodeList& b) {
+    if (a == b) return true;
+    std::string sa, sb;
+    for (const CodeEntry& e : a.items) sa += e.code;
+    for (const CodeEntry& e : b.items) sb += e.code;
+    return sa == sb;
+}
 
 // One header or footer line: the left text, the centre text centred in pwidth, the
 // right text flush with pwidth. Widths are byte counts of the expanded texts; a text
@@ -82,8 +91,9 @@ void pagebreak() {
     PageBreakScope scope;
     if (page.initpending && !codes.r.empty()) outinit();
     if (page.pwidth == 0) pagestate();
-    // Decorations that stay open across lines (mode f) are closed here once they exist.
-    if (page.hfkout != codes.K) outcodelist(page.hfkout);
+    if (!deco.open[kindf].empty()) outdecoend(deco.open[kindf], codes.ends[kindf]);
+    outcodelist(page.hfdeco);
+    if (!samecodes(page.hfkout, codes.K)) outcodelist(page.hfkout);
     codes.k = page.hfkin;
     codes.K = page.hfkout;
     bool nonempty = page.lineno > 1 || (page.hfchanged && !page.firstpage);
@@ -106,9 +116,9 @@ void pagebreak() {
         if (settings.pgflag && (page.lineno > 1 || page.hfchanged || page.firstpage) &&
             page.ppflag)
             pageheader();
-        // The open mode-f decorations are written again here once they exist.
+        outcodelist(deco.open[kindf]);
     }
-    if (page.hfkout != scope.K()) outcodelist(scope.K());
+    if (!samecodes(page.hfkout, scope.K())) outcodelist(scope.K());
 }
 
 void pagestate() {
@@ -116,7 +126,10 @@ void pagestate() {
     page.hfpj = settings.pjflag && !settings.pnflag;
     page.hfkin = codes.k;
     page.hfkout = codes.K;
-    // The open mode-f decorations move to the header and footer here once they exist.
+    // The decorations that stay open across lines move to the header and footer,
+    // without end codes.
+    page.hfdeco = std::move(deco.open[kindf]);
+    deco.open[kindf] = CodeList{};
 }
 
 void pageheader() {

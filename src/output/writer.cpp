@@ -17,7 +17,6 @@
 namespace zam {
 
 WriterState writer;
-CodeLists codes;
 
 namespace {
 
@@ -35,8 +34,8 @@ void count(int n) {
     }
 }
 
-void countlist(const std::string& list) {
-    count(static_cast<int>(list.size()));
+void countlist(const CodeList& list) {
+    count(codelength(list));
     outcodelist(list);
 }
 
@@ -205,7 +204,13 @@ void outnl() {
 
 void outeol() {
     int n = settings.lflag ? settings.lspace + 1 : 1;
-    // The open decorations of kinds a, w, v, q, h are closed here once they exist.
+    // The body put the start codes of the open decorations into the line (bodystart):
+    // those of kinds a, w, v, q, h are closed at its end.
+    if (deco.possible && !line.osolflag && page.ppflag) {
+        for (int k = kinda; k < kindf; ++k) {
+            if (!deco.open[k].empty()) outdecoend(deco.open[k], codes.ends[k]);
+        }
+    }
     page.pagebroke = 0;
     if (settings.zflag) {
         outbyte(13);
@@ -224,6 +229,18 @@ void outeol() {
     }
 }
 
+namespace {
+
+// Tall characters of a vertical enlargement take two printer lines: under pv 3 the
+// line below is only counted, under pv 1 an empty line goes above (pv 2 puts one
+// below, after the line end).
+void tallbefore() {
+    if (settings.pvmode == 3) ++page.lineno;
+    else if (settings.pvmode == 1) outeol();
+}
+
+}  // namespace
+
 void outline() {
     bool empty = !hasbody();
     if (page.initpending && !codes.r.empty()) outinit();
@@ -239,6 +256,7 @@ void outline() {
         // With pagination on, a pending page break comes first; otherwise tall characters
         // of vertical enlargement (pv) add their lines around this one.
         if (!settings.pxflag && settings.pgflag && page.pagepending) pagebreak();
+        else if (line.vexpflag && !empty) tallbefore();
         if (page.ppflag) {
             outcodelist(codes.R);
             outrepeat(0x20, settings.poffset);
@@ -248,6 +266,7 @@ void outline() {
         }
         if (!line.nolineend) {
             outeol();
+            if (line.vexpflag && settings.pvmode == 2 && !page.pagebroke && !empty) outeol();
             if (empty) {
                 ++page.spacelines;
             } else {
@@ -290,14 +309,27 @@ void outcodes(const char* s, std::size_t n) {
     if (!settings.pnflag && n > 0) drv.outfile->writeraw(s, n);
 }
 
-void outcodelist(std::string_view list) {
-    if (!list.empty() && !settings.pnflag) drv.outfile->writeraw(list.data(), list.size());
+void outcodelist(const CodeList& list) {
+    if (list.empty()) return;
+    int n = codebuild(list);
+    if (!settings.pnflag && n > 0) drv.outfile->writeraw(cbuf.buf.data(), n);
 }
 
+void outdecoend(const CodeList& open, const CodeList& ends) {
+    int n = codeends(open, ends);
+    outcodes(cbuf.buf.data(), static_cast<std::size_t>(n));
+}
+
+// Runs from inside outcodes too, while a built code string waits in the buffer.
 void outinit() {
+    std::string kept(cbuf.buf.data(), cbuf.codelen);
     page.initpending = 0;
     outcodelist(codes.r);
     outcodelist(codes.R);
+    codeempty();
+    std::copy(kept.begin(), kept.end(), cbuf.buf.begin());
+    cbuf.codelen = static_cast<int>(kept.size());
+    cbuf.buf[cbuf.codelen] = '\0';
 }
 
 void outterm() {

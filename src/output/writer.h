@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "input/sjis.h"
+#include "output/codelists.h"
 
 namespace zam {
 
@@ -37,7 +38,10 @@ void outtext(int column);
 void outblanks(int n);
 // Writes raw code bytes: not shifted, not counted against wl.
 void outcodes(const char* s, std::size_t n);
-void outcodelist(std::string_view list);
+// Builds a code list in the code buffer and writes it (nothing under pn).
+void outcodelist(const CodeList& list);
+// Writes the end codes of the open decorations of one kind.
+void outdecoend(const CodeList& open, const CodeList& ends);
 void outinit();
 void outterm();
 // Header or footer text; with half, single-byte characters as two-byte half-width codes.
