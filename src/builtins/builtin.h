@@ -150,6 +150,9 @@ int fn_cvt(Out o, std::string_view f, std::string_view v);
 int fn_evalf(Out o, std::string_view s);
 int fn_eval(Out o, const char* s);
 
+// Replacement rules (rpl.cpp).
+int fn_rpl(Out o, std::string_view s, int n);
+
 // Text variables (textvars.cpp): the handler that writes a name's text, or nullptr
 // when the name is no text variable.
 using TextFn = int (*)(Out);

@@ -112,7 +112,7 @@ constexpr Builtin builtins[] = {
     {"read",       Fn2{nullptr}},
     {"rep",        Fn8{fn_rep}},
     {"round",      Fn4{fn_round}},
-    {"rpl",        Fn8{nullptr}},
+    {"rpl",        Fn8{fn_rpl}},
     {"rsubstr",    Fn9{fn_rsubstr}},
     {"rtrim",      Fn10{fn_rtrim}},
     {"setaj",      Fn2{nullptr}},
