@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rm -rf build-fuzz/corpus build-fuzz/findings
-for t in text command expr macro; do
+for t in text command expr macro rules; do
     bash fuzz/run.sh "$t" 60 -seed=1 -runs=20000
 done

@@ -11,6 +11,7 @@ const std::vector<std::vector<std::string>> optionsets = {
     {"-b"},
     {"-w15", "-f", "-ai3", "-ip", "-as", "-ss"},
     {"-pl6", "-pt1", "-pb1", "-ph1", "-pf1", "-w20", "-f"},
+    {"-e", "-w40", "-f"},
 };
 
 }  // namespace

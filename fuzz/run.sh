@@ -5,7 +5,7 @@
 # corpus from the end-to-end fixtures and fuzzes it for SECONDS. A sanitizer report, a
 # signal, an input that runs past 1 s or memory past 512 MB is a finding: the run stops
 # with a non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
-# timeout-*, oom-*). TARGET is text, command, expr or macro, or "all" for each in turn.
+# timeout-*, oom-*). TARGET is text, command, expr, macro or rules, or "all" for each in turn.
 # For a long campaign: fuzz/run.sh text $((60*MINUTES)) -jobs=2 -workers=2
 # FUZZ_TIMEOUT (seconds, default 1) widens the timeout on a loaded machine.
 set -euo pipefail
@@ -20,7 +20,7 @@ cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >build-fuzz/build.l
     { tail -n 30 build-fuzz/build.log >&2; exit 1; }
 
 targets=("$target")
-[ "$target" = all ] && targets=(text command expr macro)
+[ "$target" = all ] && targets=(text command expr macro rules)
 for t in "${targets[@]}"; do
     [ -x "build-fuzz/fuzz_$t" ] || { echo "run.sh: no target $t" >&2; exit 2; }
     corpus=build-fuzz/corpus/$t
