@@ -15,10 +15,13 @@
 #include "expr/sysvars.h"
 #include "expr/value.h"
 #include "expr/vars.h"
+#include "format/deco.h"
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/line.h"
 #include "format/modestack.h"
+#include "format/replace.h"
+#include "format/rules.h"
 #include "input/reader.h"
 #include "macro/macro.h"
 #include "output/codelists.h"
@@ -39,11 +42,16 @@ void resetstate() {
     calls = CallState{};
     page = PageState{};
     codes = CodeLists{};
+    deco = DecoState{};
+    cbuf = CodeBuf{};
     writer = WriterState{};
     align = AlignState{};
     line = LineState{};
     fold = FoldState{};
     modestack = ModeStack{};
+    rpl = RuleState{};
+    match = MatchState{};
+    decohistory = DecoHistory{};
     resetloop();
     exec = ExecState{};
     replystate = ReplyState{};

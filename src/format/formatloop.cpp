@@ -288,6 +288,7 @@ PrefixCache prefix;
 void resetloop() {
     loop = LoopState{};
     prefix = PrefixCache{};
+    fast = FastBytes{};
 }
 
 namespace {
