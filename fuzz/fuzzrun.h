@@ -43,6 +43,10 @@ inline void quiet() {
     if (FILE* null = std::fopen("/dev/null", "w")) stderr = null;
     unsetenv("ZAM");
     unsetenv("ZAMPATH");
+    // Output files (o, write) that made-up input names land in a scratch folder, never
+    // in the folder the fuzzer was started from.
+    char scratch[] = "/tmp/zamfuzz-work-XXXXXX";
+    if (!mkdtemp(scratch) || chdir(scratch) != 0) std::abort();
     std::signal(SIGPROF, interrupt);
     // Filters in made-up input ("!rm ...", "!>file") must never run or write anything.
     zam::allowcommands = false;

@@ -23,14 +23,15 @@ targets=("$target")
 [ "$target" = all ] && targets=(text command expr macro rules)
 for t in "${targets[@]}"; do
     [ -x "build-fuzz/fuzz_$t" ] || { echo "run.sh: no target $t" >&2; exit 2; }
-    corpus=build-fuzz/corpus/$t
-    findings=build-fuzz/findings/$t
+    # Absolute paths: the targets work in a scratch folder of their own.
+    corpus=$PWD/build-fuzz/corpus/$t
+    findings=$PWD/build-fuzz/findings/$t
     mkdir -p "$corpus" "$findings"
     python3 fuzz/seeds build-fuzz/seeds
     echo "== fuzz_$t for ${seconds}s"
     "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 \
-        -dict=fuzz/zam.dict -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
-        "$corpus" "build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
+        -dict="$PWD/fuzz/zam.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
+        "$corpus" "$PWD/build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+ +DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
     if compgen -G "$findings/*" >/dev/null; then
         echo "run.sh: finding in $t: $(ls "$findings")" >&2
         exit 1
