@@ -119,7 +119,8 @@ int strformat(char* out, const char* lim, const Spec& sp, std::string_view text)
     return endtext(out, static_cast<int>(keep + pad));
 }
 
-// The printf form of the spec's flags, width and precision, then the conversion.
+// The printf form of the format specification's flags, width and precision, then the
+// conversion.
 std::string printform(const Spec& sp, const char* conv) {
     std::string f = "%";
     if (sp.left) f += '-';

@@ -49,8 +49,9 @@ int nameconv(char* out, const char* lim, const char* p, const char** end) {
     return fmtvalue(out, lim, std::string_view(p, static_cast<std::size_t>(digitsend - p)), text);
 }
 
-// %:spec followed by a primary: the primary's text formatted by the spec. The spec runs
-// over flags, width, precision and a run of name characters (the type).
+// %:spec followed by a primary: the primary's text formatted by that format
+// specification, which runs over flags, width, precision and a run of name characters
+// (the type).
 int specconv(char* out, const char* lim, const char* p, const char** end) {
     const char* q = p;
     while (*q == '-' || *q == '+' || *q == ' ' || *q == '#') q++;
