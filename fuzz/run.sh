@@ -28,6 +28,12 @@ for t in "${targets[@]}"; do
     findings=$PWD/build-fuzz/findings/$t
     mkdir -p "$corpus" "$findings"
     python3 fuzz/seeds build-fuzz/seeds
+    # Inputs that once were findings run first: each must end within the timeout.
+    if compgen -G "fuzz/regress/$t-*" >/dev/null; then
+        "build-fuzz/fuzz_$t" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 fuzz/regress/"$t"-* \
+            >"$findings/../regress-$t.log" 2>&1 ||
+            { tail -n 20 "$findings/../regress-$t.log" >&2; echo "run.sh: regression in $t" >&2; exit 1; }
+    fi
     echo "== fuzz_$t for ${seconds}s"
     "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 \
         -dict="$PWD/fuzz/zam.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" \

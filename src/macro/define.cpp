@@ -167,6 +167,9 @@ const Definition* finddef(std::string_view name) {
 }
 
 void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style) {
+    // Recursion that errors at its depth and goes on with the other branch grows without
+    // end and reads no input: the interrupt is looked for at every call.
+    pollbreak();
     NestScope nest(def->name);
     NameScope name(def->name);
     FrameScope frame;
