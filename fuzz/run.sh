@@ -30,7 +30,7 @@ for t in "${targets[@]}"; do
     python3 fuzz/seeds build-fuzz/seeds
     # Inputs that once were findings run first: each must end within the timeout.
     if compgen -G "fuzz/regress/$t-*" >/dev/null; then
-        "build-fuzz/fuzz_$t" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 fuzz/regress/"$t"-* \
+        "build-fuzz/fuzz_$t" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 "$PWD"/fuzz/regress/"$t"-* \
             >"$findings/../regress-$t.log" 2>&1 ||
             { tail -n 20 "$findings/../regress-$t.log" >&2; echo "run.sh: regression in $t" >&2; exit 1; }
     fi
