@@ -233,14 +233,18 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
     return o;
 }
 
-std::string Utf8Codec::decode(std::string_view s) {
+namespace {
+
+// A whole text through one of the buffer conversions, a buffer at a time.
+template <class Step>
+std::string convertall(std::string_view s, Step step) {
     std::string out;
     unsigned char buf[256];
     auto* p = reinterpret_cast<const unsigned char*>(s.data());
     std::size_t n = s.size();
     while (n > 0) {
         std::size_t used;
-        std::size_t k = decode(p, n, used, buf, sizeof buf, true);
+        std::size_t k = step(p, n, used, buf, sizeof buf);
         out.append(reinterpret_cast<char*>(buf), k);
         p += used;
         n -= used;
@@ -248,19 +252,20 @@ std::string Utf8Codec::decode(std::string_view s) {
     return out;
 }
 
+}  // namespace
+
+std::string Utf8Codec::decode(std::string_view s) {
+    return convertall(s, [this](const unsigned char* p, std::size_t n, std::size_t& used,
+                                unsigned char* buf, std::size_t room) {
+        return decode(p, n, used, buf, room, true);
+    });
+}
+
 std::string Utf8Codec::encode(std::string_view s) {
-    std::string out;
-    unsigned char buf[256];
-    auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    std::size_t n = s.size();
-    while (n > 0) {
-        std::size_t used;
-        std::size_t k = encode(p, n, used, buf, sizeof buf, true);
-        out.append(reinterpret_cast<char*>(buf), k);
-        p += used;
-        n -= used;
-    }
-    return out;
+    return convertall(s, [this](const unsigned char* p, std::size_t n, std::size_t& used,
+                                unsigned char* buf, std::size_t room) {
+        return encode(p, n, used, buf, room, true);
+    });
 }
 
 Utf8Codec* utf8codec() {
