@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <csignal>
 #include <string>
@@ -55,7 +56,9 @@ inline void quiet() {
 // A file that holds the bytes of the current input, rewritten for each one.
 inline const std::string& inputfile(const void* data, std::size_t size) {
     static std::string name = [] {
-        char path[] = "/tmp/zamfuzz-XXXXXX";
+        // In memory where there is a tmpfs: the file is rewritten for every input.
+        char path[] = "/dev/shm/zamfuzz-XXXXXX";
+        if (access("/dev/shm", W_OK) != 0) std::strcpy(path, "/tmp/zamfuzz-XXXXXX");
         int fd = mkstemp(path);
         if (fd < 0) std::abort();
         close(fd);

@@ -51,7 +51,7 @@ void resetstate() {
     modestack = ModeStack{};
     rpl = RuleState{};
     match = MatchState{};
-    decohistory = DecoHistory{};
+    decohistory.clear();
     resetloop();
     exec = ExecState{};
     replystate = ReplyState{};

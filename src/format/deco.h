@@ -22,6 +22,19 @@ struct DecoHistory {
     std::array<CodeList, decokinds> foldsave;    // the lists open at the line end of a fold
     bool clean = true;     // no decoration in the history or the fold save: lines without
                            // decorations skip the bookkeeping
+
+    // Back to the defaults in place: the 768 entries keep their storage, so the state reset
+    // between runs does not free and rebuild every list.
+    void clear() {
+        for (auto& kind : entries)
+            for (Entry& e : kind) {
+                e.column = 0;
+                e.open.items.clear();
+            }
+        count.fill(0);
+        for (CodeList& l : foldsave) l.items.clear();
+        clean = true;
+    }
 };
 extern DecoHistory decohistory;   // defined in deco.cpp
 
