@@ -9,15 +9,22 @@ namespace zam {
 
 enum class SysType { Signed = 16, Unsigned = 17 };
 
+// What an assignment may store, so that the formatter's own arithmetic on the field stays
+// sound: any integer, a count the program goes on adding to, a column of the line.
+enum class SysBound { Any, Count, Indent, Xpos };
+
 struct SysVar {
     std::string_view name;  // without the period
     SysType type;           // how the 32-bit integer is read
     int* field;             // the integer, owned by its subsystem
+    SysBound bound = SysBound::Any;
 };
 
 // The entry of a name (without its period), or nullptr.
 const SysVar* findsysvar(std::string_view name);
 // The integer of an entry as a double, signed or unsigned by its type.
 double sysvalue(const SysVar& v);
+// Stores an assigned integer, brought into the entry's bounds.
+void syswrite(const SysVar& v, int value);
 
 }  // namespace zam

@@ -71,7 +71,7 @@ void writename(std::string_view name, std::string_view value) {
     if (!name.empty() && name[0] == '.') {
         if (const SysVar* v = sysvarof(name)) {
             std::string text(value);
-            *v->field = toint32(strnum(text.c_str()));
+            syswrite(*v, toint32(strnum(text.c_str())));
         }
         return;
     }
