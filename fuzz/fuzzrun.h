@@ -21,7 +21,12 @@ namespace zamfuzz {
 
 // A loop the input asks for may never end; that is the user's choice, and the interrupt
 // ends it ("USER ABORT"). After a budget of processor time each run gets that interrupt,
-// so only a hang the interrupt cannot end is a finding (the fuzzer's timeout).
+// so only a hang the interrupt cannot end is a finding (the fuzzer's timeout). The budget
+// is short: a few kilobytes of text format in a millisecond or two even under the
+// sanitizers, and inputs that loop until the interrupt would otherwise take most of the
+// campaign's time.
+inline constexpr long budgetusec = 10000;
+
 inline void interrupt(int) {
     zam::breakflag = 1;
 }
@@ -86,7 +91,7 @@ inline int runzam(std::vector<std::string> args) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    setbudget(250000);
+    setbudget(budgetusec);
     int status = zam::run(static_cast<int>(args.size()), argv.data());
     setbudget(0);
     zam::breakflag = 0;
