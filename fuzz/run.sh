@@ -13,6 +13,10 @@ cd "$(dirname "$0")/.."
 target=${1:?target}
 seconds=${2:?seconds}
 shift 2
+# The sanitizer keeps freed memory aside to catch late uses; 256 MB of it (its default) with
+# the coverage tables brings a long run near the 512 MB bound, which would then report a
+# memory finding that is only the quarantine.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZAM_FUZZ=ON >/dev/null
