@@ -2,6 +2,7 @@
 #include "expr/eval.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/diag.h"
 #include "core/settings.h"
@@ -13,9 +14,40 @@ namespace zam {
 
 namespace {
 
-// Runs an evaluator into a fresh buffer of evalsize bytes and returns the text
-// (nothing is allocated in skip mode). The evaluators never write past the buffer:
-// a text that does not fit is already the fatal "Eval buffer over" there.
+// Evaluation buffers, one for each evaluation in progress (evaluations nest through
+// calls), kept for the next evaluation at the same level instead of allocated each time.
+struct BufferPool {
+    std::vector<std::unique_ptr<char[]>> bufs;
+    std::vector<std::size_t> caps;
+    std::size_t inuse = 0;
+};
+BufferPool pool;
+
+// Takes the next buffer of at least cap bytes for the life of the scope.
+class PoolBuffer {
+public:
+    explicit PoolBuffer(std::size_t cap) : level_(pool.inuse++) {
+        if (level_ == pool.bufs.size()) {
+            pool.bufs.emplace_back();
+            pool.caps.push_back(0);
+        }
+        if (pool.caps[level_] < cap) {
+            pool.bufs[level_] = std::make_unique_for_overwrite<char[]>(cap);
+            pool.caps[level_] = cap;
+        }
+    }
+    ~PoolBuffer() { pool.inuse--; }
+    char* get() const { return pool.bufs[level_].get(); }
+    PoolBuffer(const PoolBuffer&) = delete;
+    PoolBuffer& operator=(const PoolBuffer&) = delete;
+
+private:
+    std::size_t level_;
+};
+
+// Runs an evaluator into a buffer of evalsize bytes and returns the text (nothing is
+// taken in skip mode). The evaluators never write past the buffer: a text that does
+// not fit is already the fatal "Eval buffer over" there.
 template <class Evaluator>
 std::string inbuffer(Evaluator run) {
     if (val.noeval) {
@@ -23,7 +55,7 @@ std::string inbuffer(Evaluator run) {
         return {};
     }
     auto cap = static_cast<std::size_t>(settings.evalsize > 0 ? settings.evalsize : 1);
-    auto buf = std::make_unique_for_overwrite<char[]>(cap);
+    PoolBuffer buf(cap);
     auto n = static_cast<std::size_t>(run(buf.get(), buf.get() + cap - 1));
     if (n >= cap) fatalmsg("Eval buffer over");
     return std::string(buf.get(), n);

@@ -12,6 +12,7 @@
 #include "core/diag.h"
 #include "core/settings.h"
 #include "expr/call.h"
+#include "expr/compiled.h"
 #include "expr/eval.h"
 #include "expr/value.h"
 #include "expr/vars.h"
@@ -22,7 +23,10 @@ namespace zam {
 ParseState parse;
 
 void exprerror(const char* fmt, ...) {
-    if (settings.nwflag) return;
+    if (settings.nwflag) {
+        parse.quieted++;
+        return;
+    }
     va_list ap, ap2;
     va_start(ap, fmt);
     va_copy(ap2, ap);
@@ -60,6 +64,8 @@ const char* skipsysname(const char* p) {
     return p;
 }
 
+}  // namespace
+
 // The end of a name at p, a system variable (.name) or an identifier; p when none.
 const char* nameend(const char* p) {
     auto c = static_cast<unsigned char>(*p);
@@ -67,6 +73,8 @@ const char* nameend(const char* p) {
     if (isidentstart(c)) return skipname(p);
     return p;
 }
+
+namespace {
 
 // Length of the text from `from` through the character at `at`, kept whole.
 int through(const char* from, const char* at) {
@@ -100,11 +108,14 @@ public:
             while (*cut != '\0' && cut < parse.exprstart + 40) cut += charlen(cut);
             errmsg("Expression too deep: %.*s...", span(parse.exprstart, cut), parse.exprstart);
         }
+        if (parse.depth > parse.peak) parse.peak = parse.depth;
     }
     ~Nest() { parse.depth--; }
     Nest(const Nest&) = delete;
     Nest& operator=(const Nest&) = delete;
 };
+
+}  // namespace
 
 // Length of the assignment operator at p, 0 when none; *op receives '=' for the plain
 // one, the operator character for the compound ones, and L, R, P for <<=, >>=, **=.
@@ -163,6 +174,31 @@ double binop(int op, double a, double b) {
     }
 }
 
+// Makes the current value the copy of a text; its number is the numeric reading.
+void settext(std::string_view text) {
+    needroom(val.valbuf, val.valend, text.size());
+    if (!text.empty()) std::memcpy(val.valbuf, text.data(), text.size());
+    val.valbuf[text.size()] = '\0';
+    val.vallen = static_cast<int>(text.size());
+    val.valnum = neednum(0);
+}
+
+void settextnum(std::string_view text, double x) {
+    needroom(val.valbuf, val.valend, text.size());
+    if (!text.empty()) std::memcpy(val.valbuf, text.data(), text.size());
+    val.valbuf[text.size()] = '\0';
+    val.vallen = static_cast<int>(text.size());
+    val.valnum = x;
+}
+
+// True when another operand follows directly: juxtaposition. + and - belong to the
+// additive level and to ++ and --.
+bool juxtaposes(const char* q) {
+    return *q != '\0' && *q != '+' && *q != '-' && startsexpr(q);
+}
+
+namespace {
+
 // The divisor of / or %: a zero one is reported with the text from start to here,
 // and taken as 1 in quiet mode.
 double divisor(double b, const char* start) {
@@ -174,15 +210,6 @@ double divisor(double b, const char* start) {
 // The current value's text as a view.
 std::string_view valtext() {
     return {val.valbuf, static_cast<std::size_t>(val.vallen)};
-}
-
-// Makes the current value the copy of a text; its number is the numeric reading.
-void settext(std::string_view text) {
-    needroom(val.valbuf, val.valend, text.size());
-    if (!text.empty()) std::memcpy(val.valbuf, text.data(), text.size());
-    val.valbuf[text.size()] = '\0';
-    val.vallen = static_cast<int>(text.size());
-    val.valnum = neednum(0);
 }
 
 void comma();
@@ -202,7 +229,7 @@ void step(const char* name, const char* end, int delta, bool postfix, const char
     if (val.noeval) return;
     double old = val.valnum;
     setnumtext(old + delta);
-    writename({name, static_cast<std::size_t>(end - name)}, valtext());
+    writenamenum({name, static_cast<std::size_t>(end - name)}, valtext(), val.valnum);
     if (postfix) setnum(old);
 }
 
@@ -303,12 +330,6 @@ void shift() {
         add();
         setnum(shiftop(a, val.valnum, c == '<'));
     }
-}
-
-// True when another operand follows directly: juxtaposition. + and - belong to the
-// additive level and to ++ and --.
-bool juxtaposes(const char* q) {
-    return *q != '\0' && *q != '+' && *q != '-' && startsexpr(q);
 }
 
 // Level 10: operands side by side are concatenated; the texts are written one after
@@ -487,7 +508,7 @@ void assignto(const char* name, const char* end, int op) {
     double b = val.valnum;
     if (op == '/' || op == '%') b = divisor(b, name);
     setnumtext(binop(op, a, b));
-    writename(nm, valtext());
+    writenamenum(nm, valtext(), val.valnum);
 }
 
 // Level 2: name = assignment, name op= assignment (right-associative), or a
@@ -744,6 +765,12 @@ private:
 
 }  // namespace
 
+const char* primaryat(const char* p) {
+    parse.exprp = p;
+    primary();
+    return parse.exprp;
+}
+
 bool startsexpr(const char* p) {
     auto c = static_cast<unsigned char>(*p);
     if (c >= 0x80 || isnamestart(c) || isdigitc(c) || isopener(static_cast<char>(c)))
@@ -760,7 +787,9 @@ int exprto(char* out, const char* lim, const char* text, const char** end, int m
     val.vallen = 0;
     val.valnum = 0;
     if (!val.noeval) out[0] = '\0';
-    if (startsexpr(p)) {
+    if (!val.noeval && runcompiled(p, mode, end == nullptr)) {
+        // evaluated from the parsed form kept for this text
+    } else if (startsexpr(p)) {
         if (mode == 0) comma();
         else if (mode == 1) assign();
         else primary();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace zam {
 
@@ -13,6 +14,9 @@ struct ParseState {
     int unclosed = 0;                 // a primary ran to the end without its closing quote
                                       // or bracket; read by the scans
     int depth = 0;                    // nesting of parse levels, bounded by maxexprdepth
+    int peak = 0;                     // the deepest nesting reached, for the compiled form
+    long quieted = 0;                 // errors passed over in quiet mode (nw), counted so
+                                      // that a quiet scan can tell a clean text
 };
 extern ParseState parse;              // defined in parser.cpp
 
@@ -36,6 +40,26 @@ void exprerror(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Evaluates the expression at text into out, whose last usable byte (for the NUL) is
 // lim; in skip mode out and lim may be null. Returns the text length; see evalexpr.
 int exprto(char* out, const char* lim, const char* text, const char** end, int mode);
+
+// Pieces of the grammar shared by the parser and the compiled form (expr/compiled.cpp).
+// The end of a name at p, a system variable (.name) or an identifier; p when none.
+const char* nameend(const char* p);
+// Length of the assignment operator at p, 0 when none; *op receives '=' for the plain
+// one, the operator character for the compound ones, and L, R, P for <<=, >>=, **=.
+int assignop(const char* p, int* op);
+double shiftop(double a, double b, bool left);
+double powerop(double a, double b);
+// A op B for the arithmetic, shift and bitwise operators (divisors already checked).
+double binop(int op, double a, double b);
+// Makes the current value the copy of a text; its number is the numeric reading.
+void settext(std::string_view text);
+// settext for a text whose numeric reading x is already known.
+void settextnum(std::string_view text, double x);
+// True when another operand follows directly at q: juxtaposition.
+bool juxtaposes(const char* q);
+// Evaluates the one primary at p as the parser does (parse.depth counts it); returns
+// where it ends.
+const char* primaryat(const char* p);
 
 // Decodes the escape after a backslash (p points past it) into out, advancing p;
 // returns the bytes written. Nothing is written (or terminated) in skip mode.

@@ -42,16 +42,26 @@ std::string_view getvar(std::string_view name) {
     return {};
 }
 
-void setvar(std::string_view name, std::string_view value) {
+void setvarnum(std::string_view name, std::string_view value, const double* num) {
     VarList& list = listof(name);
     auto before = list.before_begin();
     for (auto it = list.begin(); it != list.end(); before = it++) {
         if (it->name != name) continue;
-        if (value.empty()) list.erase_after(before);
-        else it->value.assign(value);
+        if (value.empty()) {
+            list.erase_after(before);
+            return;
+        }
+        it->value.assign(value);
+        it->hasnum = num != nullptr;
+        it->num = num ? *num : 0;
         return;
     }
-    if (!value.empty()) list.push_front(Var{std::string(name), std::string(value)});
+    if (!value.empty())
+        list.push_front(Var{std::string(name), std::string(value), num ? *num : 0, num != nullptr});
+}
+
+void setvar(std::string_view name, std::string_view value) {
+    setvarnum(name, value, nullptr);
 }
 
 std::string_view readname(std::string_view name, double* num) {
@@ -61,9 +71,19 @@ std::string_view readname(std::string_view name, double* num) {
         if (num) *num = v ? sysvalue(*v) : 0;
         return {};
     }
-    std::string_view text = getvar(name);
-    if (num) *num = text.empty() ? 0 : strnum(text.data());
-    return text;
+    for (Var& v : listof(name)) {
+        if (v.name != name) continue;
+        if (num) {
+            if (!v.hasnum) {
+                v.num = strnum(v.value.c_str());
+                v.hasnum = true;
+            }
+            *num = v.num;
+        }
+        return v.value;
+    }
+    if (num) *num = 0;
+    return {};
 }
 
 void writename(std::string_view name, std::string_view value) {
@@ -76,6 +96,16 @@ void writename(std::string_view name, std::string_view value) {
         return;
     }
     setvar(name, value);
+}
+
+void writenamenum(std::string_view name, std::string_view value, double x) {
+    // A whole number below 15 digits is written exactly, so its text reads back as x.
+    bool exact = x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
+    if (!exact || (!name.empty() && name[0] == '.')) {
+        writename(name, value);
+        return;
+    }
+    setvarnum(cutname(name), value, &x);
 }
 
 }  // namespace zam

@@ -11,6 +11,8 @@ namespace zam {
 struct Var {
     std::string name;   // the variable's name (at most 127 bytes when set by expressions)
     std::string value;  // its text, never empty
+    double num = 0;     // the numeric reading of the text, when hasnum
+    bool hasnum = false;  // num is known (a loop reads its counter many times)
 };
 using VarList = std::forward_list<Var>;  // newest first
 
@@ -27,6 +29,9 @@ inline constexpr std::size_t varnamemax = 127;  // bytes of a name that count
 std::string_view getvar(std::string_view name);
 // Sets a variable; the empty text deletes it.
 void setvar(std::string_view name, std::string_view value);
+// Sets a variable to the text of a number; num, when not null, is the exact numeric
+// reading of that text, kept so that reading it back needs no conversion.
+void setvarnum(std::string_view name, std::string_view value, const double* num);
 
 // Reads the variable named by the bytes (cut to 127). A name starting with a period is
 // a system variable: its integer goes to *num and the text is empty. Any other name
@@ -36,5 +41,8 @@ std::string_view readname(std::string_view name, double* num);
 // Assigns a text to the variable named by the bytes (cut to 127). A system variable
 // receives the numeric reading truncated to 32 bits; the empty text deletes a user one.
 void writename(std::string_view name, std::string_view value);
+// writename for the text of a number just computed: x is the number whose "%.15g"
+// text value is.
+void writenamenum(std::string_view name, std::string_view value, double x);
 
 }  // namespace zam

@@ -1,0 +1,706 @@
+// The parsed form of expressions: a compiler that follows the parser's grammar level by
+// level and builds a tree, a store of trees by text, and the walk that evaluates one.
+//
+// The compiler accepts what the parser reads without a message: numbers, variables,
+// system variables, groups, every operator, assignments, ++ and --, and leaves string
+// literals, character constants and calls to the parser (a leaf is evaluated by the
+// parser's own primary at its place in the text). Anything else, a syntax error
+// included, is left to the parser, which reports it where it stands.
+#include "expr/compiled.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/settings.h"
+#include "expr/call.h"
+#include "expr/parser.h"
+#include "expr/value.h"
+#include "expr/vars.h"
+#include "input/sjis.h"
+
+namespace zam {
+
+CompiledState compiled;
+
+namespace {
+
+enum class Op : unsigned char {
+    Num,      // a number literal
+    Var,      // a user variable
+    Sys,      // a system variable
+    Empty,    // a primary with no value: "." alone, "()"
+    Leaf,     // a primary the parser evaluates: a literal, a character constant, a call
+    Group,    // ( comma ) or [ comma ]
+    Unary,    // ! ~ - + before an operand
+    Step,     // ++ or -- before or after a primary
+    Power,    // **
+    Mul,      // * / %
+    Add,      // + -
+    Shift,    // << >>
+    Juxt,     // operands side by side
+    Compare,  // < <= > >=
+    Equal,    // == !=
+    Bits,     // & ^ |
+    And,      // &&
+    Or,       // ||
+    Cond,     // ? :
+    Assign,   // = and the compound assignments
+    Comma,    // ,
+};
+
+struct Node {
+    Op op = Op::Empty;
+    int sub = 0;            // the operator (binop letters, 'l'/'g' for <= >=, '=' '!')
+    int a = -1, b = -1, c = -1;  // operands
+    int from = 0, to = 0;   // offsets in the text: a message's span, or a leaf's start
+                            // and end
+    int depth = 0;          // Leaf: the parser's nesting depth before its primary
+    double x = 0;           // Num: the number; Step: +1 or -1
+    bool postfix = false;   // Step: the value is the one before the step
+    std::string name;       // Var, Sys, Step, Assign: the name as written
+    std::vector<int> list;  // Juxt: the operands
+};
+
+struct Tree {
+    std::vector<Node> nodes;
+    int root = -1;
+    int end = 0;            // where the parser stops, from the start of the text
+    int maxdepth = 0;       // deepest nesting the parser reaches in it
+    bool whole = false;     // only white space or ';' follows the end
+};
+
+struct Reject {};           // the text is left to the parser
+
+bool isletter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+bool isdigitc(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isnamestart(unsigned char c) { return isletter(c) || c == '_' || c == '$'; }
+
+// Builds the tree of one text. Every function mirrors the parser's function of the same
+// level: the same tests on the same characters, in the same order.
+class Compiler {
+public:
+    Compiler(const char* text, Tree& code) : base_(text), pos_(text), code_(code) {}
+
+    void run(int mode) {
+        if (!startsexpr(base_)) throw Reject{};
+        code_.root = mode == 0 ? comma() : mode == 1 ? assign() : primary();
+        code_.end = off(pos_);
+        const char* q = skipsp(pos_);
+        code_.whole = *q == '\0' || *q == ';';
+    }
+
+private:
+    const char* base_;
+    const char* pos_;
+    Tree& code_;
+    int depth_ = 0;
+
+    int off(const char* p) const { return static_cast<int>(p - base_); }
+
+    int add(Node n) {
+        code_.nodes.push_back(std::move(n));
+        return static_cast<int>(code_.nodes.size()) - 1;
+    }
+    int binary(Op op, int sub, int a, int b) {
+        Node n;
+        n.op = op;
+        n.sub = sub;
+        n.a = a;
+        n.b = b;
+        return add(std::move(n));
+    }
+
+    // The parser's nesting counter, kept for the bound check before a walk.
+    class Level {
+    public:
+        explicit Level(Compiler& c) : c_(c) {
+            if (++c_.depth_ > c_.code_.maxdepth) c_.code_.maxdepth = c_.depth_;
+        }
+        ~Level() { --c_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Compiler& c_;
+    };
+
+    int step(int prim, const char* name, const char* end, int delta, bool postfix) {
+        if (end == name) throw Reject{};   // "Illegal assignment"
+        Node n;
+        n.op = Op::Step;
+        n.a = prim;
+        n.name.assign(name, end);
+        n.x = delta;
+        n.postfix = postfix;
+        return add(std::move(n));
+    }
+
+    int incdec() {
+        const char* q = skipsp(pos_);
+        if ((q[0] == '+' || q[0] == '-') && q[1] == q[0]) {
+            pos_ = skipsp(q + 2);
+            const char* prim = pos_;
+            const char* end = nameend(prim);
+            int p = primary();
+            return step(p, prim, end, q[0] == '+' ? 1 : -1, false);
+        }
+        const char* end = nameend(q);
+        int p = primary();
+        const char* op = skipsp(pos_);
+        if ((op[0] == '+' || op[0] == '-') && op[1] == op[0]) {
+            pos_ = op + 2;
+            return step(p, q, end, op[0] == '+' ? 1 : -1, true);
+        }
+        return p;
+    }
+
+    int power() {
+        int left = incdec();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (q[0] != '*' || q[1] != '*' || q[2] == '=') return left;
+            pos_ = q + 2;
+            left = binary(Op::Power, 'P', left, incdec());
+        }
+    }
+
+    int unary() {
+        Level level(*this);
+        const char* q = skipsp(pos_);
+        char c = q[0];
+        bool isop = (c == '!' && q[1] != '=') || c == '~' ||
+                    ((c == '-' || c == '+') && q[1] != c && q[1] != '=');
+        if (!isop) return power();
+        pos_ = q + 1;
+        return binary(Op::Unary, c, unary(), -1);
+    }
+
+    int mul() {
+        const char* start = skipsp(pos_);
+        int left = unary();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            char c = q[0];
+            if ((c != '*' && c != '/' && c != '%') || q[1] == '*' || q[1] == '=') return left;
+            pos_ = q + 1;
+            left = binary(Op::Mul, c, left, unary());
+            code_.nodes[static_cast<std::size_t>(left)].from = off(start);
+            code_.nodes[static_cast<std::size_t>(left)].to = off(pos_);
+        }
+    }
+
+    int addsub() {
+        int left = mul();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            char c = q[0];
+            if ((c != '+' && c != '-') || q[1] == c || q[1] == '=') return left;
+            pos_ = q + 1;
+            left = binary(Op::Add, c, left, mul());
+        }
+    }
+
+    int shift() {
+        int left = addsub();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            char c = q[0];
+            if ((c != '<' && c != '>') || q[1] != c || q[2] == '=') return left;
+            pos_ = q + 2;
+            left = binary(Op::Shift, c, left, addsub());
+        }
+    }
+
+    int juxt() {
+        int first = shift();
+        const char* q = skipsp(pos_);
+        if (!juxtaposes(q)) return first;
+        Node n;
+        n.op = Op::Juxt;
+        n.list.push_back(first);
+        do {
+            n.list.push_back(shift());
+            if (pos_ <= q) throw Reject{};   // nothing read: the parser stops oddly there
+            q = skipsp(pos_);
+        } while (juxtaposes(q));
+        return add(std::move(n));
+    }
+
+    int compare() {
+        int left = juxt();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            int op = 0, len = 2;
+            if (q[0] == '=' && q[1] == '=') op = '=';
+            else if (q[0] == '!' && q[1] == '=') op = '!';
+            else if (q[0] == '<' && q[1] == '=') op = 'l';
+            else if (q[0] == '>' && q[1] == '=') op = 'g';
+            else if (q[0] == '<' && q[1] != '<') op = '<', len = 1;
+            else if (q[0] == '>' && q[1] != '>') op = '>', len = 1;
+            else return left;
+            pos_ = q + len;
+            Op kind = op == '=' || op == '!' ? Op::Equal : Op::Compare;
+            left = binary(kind, op, left, juxt());
+        }
+    }
+
+    int bitand_() {
+        int left = compare();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (q[0] != '&' || q[1] == '&' || q[1] == '=') return left;
+            pos_ = q + 1;
+            left = binary(Op::Bits, '&', left, compare());
+        }
+    }
+
+    int bitxor_() {
+        int left = bitand_();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (q[0] != '^' || q[1] == '=') return left;
+            pos_ = q + 1;
+            left = binary(Op::Bits, '^', left, bitand_());
+        }
+    }
+
+    int bitor_() {
+        int left = bitxor_();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (q[0] != '|' || q[1] == '|' || q[1] == '=') return left;
+            pos_ = q + 1;
+            left = binary(Op::Bits, '|', left, bitxor_());
+        }
+    }
+
+    int andexpr() {
+        int left = bitor_();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (q[0] != '&' || q[1] != '&') return left;
+            pos_ = q + 2;
+            left = binary(Op::And, 0, left, bitor_());
+        }
+    }
+
+    int orexpr() {
+        int left = andexpr();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (q[0] != '|' || q[1] != '|') return left;
+            pos_ = q + 2;
+            left = binary(Op::Or, 0, left, andexpr());
+        }
+    }
+
+    int cond() {
+        Level level(*this);
+        int test = orexpr();
+        const char* q = skipsp(pos_);
+        if (*q != '?') return test;
+        pos_ = q + 1;
+        int yes = comma();
+        q = skipsp(pos_);
+        if (*q != ':') throw Reject{};   // "Invalid expression"
+        pos_ = q + 1;
+        int no = cond();
+        Node n;
+        n.op = Op::Cond;
+        n.a = test;
+        n.b = yes;
+        n.c = no;
+        return add(std::move(n));
+    }
+
+    int assign() {
+        Level level(*this);
+        const char* start = skipsp(pos_);
+        const char* end = nameend(start);
+        int op = 0;
+        if (end > start) {
+            const char* q = skipsp(end);
+            if (int len = assignop(q, &op)) {
+                pos_ = q + len;
+                Node n;
+                n.op = Op::Assign;
+                n.sub = op;
+                n.name.assign(start, end);
+                n.a = assign();
+                n.from = off(start);
+                n.to = off(pos_);
+                return add(std::move(n));
+            }
+        }
+        pos_ = start;
+        int value = cond();
+        if (assignop(skipsp(pos_), &op)) throw Reject{};   // "Illegal assignment"
+        return value;
+    }
+
+    int comma() {
+        int left = assign();
+        for (;;) {
+            const char* q = skipsp(pos_);
+            if (*q != ',') return left;
+            pos_ = q + 1;
+            left = binary(Op::Comma, 0, left, assign());
+        }
+    }
+
+    int group() {
+        const char* open = pos_;
+        char close = *open == '(' ? ')' : ']';
+        pos_ = skipsp(open + 1);
+        Node n;
+        n.op = Op::Group;
+        if (*pos_ != ')' && *pos_ != ']') n.a = comma();
+        const char* q = skipsp(pos_);
+        if (*q != close) throw Reject{};   // "')' expected"
+        pos_ = q + 1;
+        return add(std::move(n));
+    }
+
+    // A primary the parser evaluates in place. Where it ends is found by the parser in
+    // skip mode, quietly: a primary that would report anything is not compiled.
+    int leaf(const char* p) {
+        long quieted = parse.quieted;
+        int noeval = val.noeval;
+        int nwflag = settings.nwflag;
+        val.noeval = 1;
+        settings.nwflag = 1;
+        parse.unclosed = 0;
+        parse.peak = 0;
+        const char* end = primaryat(p);
+        val.noeval = noeval;
+        settings.nwflag = nwflag;
+        if (parse.quieted != quieted || parse.unclosed) throw Reject{};
+        // A leaf in a branch not taken is scanned by the parser, which counts its
+        // nesting (a call's arguments too): the bound check before a walk covers it.
+        code_.maxdepth = std::max(code_.maxdepth, depth_ - 1 + parse.peak);
+        pos_ = end;
+        Node n;
+        n.op = Op::Leaf;
+        n.from = off(p);
+        n.to = off(end);
+        n.depth = depth_ - 1;
+        return add(std::move(n));
+    }
+
+    int number(const char* p) {
+        const char* end;
+        double x = strnum(p, &end);
+        if (end == p) throw Reject{};
+        auto next = static_cast<unsigned char>(*end);
+        if (next == '.' || isletter(next) || isdigitc(next)) throw Reject{};  // "Illegal number"
+        pos_ = end;
+        Node n;
+        n.op = Op::Num;
+        n.x = x;
+        return add(std::move(n));
+    }
+
+    int primary() {
+        Level level(*this);
+        const char* p = skipsp(pos_);
+        while (*p == '@') p = skipsp(p + 1);
+        pos_ = p;
+        auto c = static_cast<unsigned char>(*p);
+        if (c == '(' || c == '[') return group();
+        if (c == '"' || c == '\'') return leaf(p);
+        if (c == '{' || c == '`') throw Reject{};
+        Node n;
+        if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) {
+            if (!isnamestart(static_cast<unsigned char>(p[1]))) {
+                pos_ = p + 1;
+                n.op = Op::Empty;
+                return add(std::move(n));
+            }
+            const char* end = nameend(p);
+            pos_ = end;
+            n.op = Op::Sys;
+            n.name.assign(p, end);
+            return add(std::move(n));
+        }
+        if (c < 0x80 && !isnamestart(c)) return number(p);
+        const char* end = skipname(p);
+        if (isopener(*end)) {
+            if (*end != '(' && *end != '"') throw Reject{};
+            return leaf(p);
+        }
+        pos_ = end;
+        n.op = Op::Var;
+        n.name.assign(p, end);
+        return add(std::move(n));
+    }
+};
+
+// Holds the parser's depth for a leaf and puts it back on every exit.
+class DepthAt {
+public:
+    explicit DepthAt(int depth) : saved_(parse.depth) { parse.depth = depth; }
+    ~DepthAt() { parse.depth = saved_; }
+    DepthAt(const DepthAt&) = delete;
+    DepthAt& operator=(const DepthAt&) = delete;
+
+private:
+    int saved_;
+};
+
+std::string_view valtext() {
+    return {val.valbuf, static_cast<std::size_t>(val.vallen)};
+}
+
+// The value a primary starts from: no text, no number.
+void blank() {
+    parse.unclosed = 0;
+    val.valbuf[0] = '\0';
+    val.vallen = 0;
+    val.valnum = 0;
+}
+
+// Walks a tree over the text it was compiled from (the same bytes at base).
+class Walker {
+public:
+    Walker(const Tree& code, const char* base) : code_(code), base_(base), depth_(parse.depth) {}
+
+    void eval(int i) {
+        const Node& n = code_.nodes[static_cast<std::size_t>(i)];
+        switch (n.op) {
+        case Op::Num:
+            blank();
+            setnum(n.x);
+            return;
+        case Op::Var: {
+            blank();
+            double x = 0;
+            std::string_view text = readname(n.name, &x);
+            settextnum(text, x);
+            return;
+        }
+        case Op::Sys: {
+            blank();
+            double x = 0;
+            readname(n.name, &x);
+            setnum(x);
+            return;
+        }
+        case Op::Empty:
+            blank();
+            return;
+        case Op::Leaf: {
+            DepthAt at(depth_ + n.depth);
+            primaryat(base_ + n.from);
+            return;
+        }
+        case Op::Group:
+            blank();
+            if (n.a >= 0) eval(n.a);
+            return;
+        case Op::Unary: {
+            eval(n.a);
+            double x = val.valnum;
+            switch (n.sub) {
+            case '!': setnum(x == 0); break;
+            case '~': setnum(~toint32(x)); break;
+            case '-': setnum(-x); break;
+            default: setnum(x); break;
+            }
+            return;
+        }
+        case Op::Step: {
+            eval(n.a);
+            double old = val.valnum;
+            setnumtext(old + n.x);
+            writenamenum(n.name, valtext(), val.valnum);
+            if (n.postfix) setnum(old);
+            return;
+        }
+        case Op::Power: case Op::Add: case Op::Bits: {
+            eval(n.a);
+            double a = val.valnum;
+            eval(n.b);
+            setnum(binop(n.sub, a, val.valnum));
+            return;
+        }
+        case Op::Mul: {
+            eval(n.a);
+            double a = val.valnum;
+            eval(n.b);
+            double b = n.sub == '*' ? val.valnum : divisor(val.valnum, n);
+            setnum(binop(n.sub, a, b));
+            return;
+        }
+        case Op::Shift: {
+            eval(n.a);
+            double a = val.valnum;
+            eval(n.b);
+            setnum(shiftop(a, val.valnum, n.sub == '<'));
+            return;
+        }
+        case Op::Juxt:
+            juxt(n);
+            return;
+        case Op::Compare: {
+            eval(n.a);
+            double a = val.valnum;
+            eval(n.b);
+            double d = addround(a, -val.valnum);
+            setnum(n.sub == '<' ? d < 0 : n.sub == 'l' ? d <= 0 : n.sub == '>' ? d > 0 : d >= 0);
+            return;
+        }
+        case Op::Equal:
+            eval(n.a);
+            equality(n);
+            return;
+        case Op::And:
+            eval(n.a);
+            if (val.valnum != 0) eval(n.b);
+            return;
+        case Op::Or:
+            eval(n.a);
+            if (val.valnum == 0) eval(n.b);
+            return;
+        case Op::Cond:
+            eval(n.a);
+            eval(val.valnum != 0 ? n.b : n.c);
+            return;
+        case Op::Assign:
+            assign(n);
+            return;
+        case Op::Comma:
+            eval(n.a);
+            eval(n.b);
+            return;
+        }
+    }
+
+private:
+    const Tree& code_;
+    const char* base_;
+    int depth_;   // the parser's depth when the evaluation began
+
+    // The divisor of / or %: 0 is reported with the text the parser shows.
+    double divisor(double b, const Node& n) {
+        if (b != 0) return b;
+        exprerror("Can't divide by 0: %.*s", n.to - n.from, base_ + n.from);
+        return 1;
+    }
+
+    // Operands side by side: their texts are written one after the other.
+    void juxt(const Node& n) {
+        char* start = val.valbuf;
+        int total = 0;
+        eval(n.list[0]);
+        for (std::size_t k = 1; k < n.list.size(); ++k) {
+            needtext(val.valnum);
+            total += val.vallen;
+            val.valbuf += val.vallen;
+            eval(n.list[k]);
+        }
+        needtext(val.valnum);
+        total += val.vallen;
+        val.valbuf = start;
+        val.vallen = total;
+        val.valnum = neednum(0);
+    }
+
+    // == and !=: the right text is written behind the left one.
+    void equality(const Node& n) {
+        double a = val.valnum;
+        needtext(a);
+        char* left = val.valbuf;
+        int leftlen = val.vallen;
+        val.valbuf = left + leftlen + 1;
+        needroom(val.valbuf, val.valend, 0);
+        val.valbuf[0] = '\0';
+        val.vallen = 0;
+        eval(n.b);
+        double b = val.valnum;
+        needtext(b);
+        bool same = addround(a, -b) == 0 && val.vallen == leftlen &&
+                    std::memcmp(left, val.valbuf, static_cast<std::size_t>(leftlen)) == 0;
+        val.valbuf = left;
+        setnum(same == (n.sub == '='));
+    }
+
+    void assign(const Node& n) {
+        if (n.sub == '=') {
+            eval(n.a);
+            needtext(val.valnum);
+            writename(n.name, valtext());
+            return;
+        }
+        double a = 0;
+        readname(n.name, &a);
+        eval(n.a);
+        double b = val.valnum;
+        if (n.sub == '/' || n.sub == '%') b = divisor(b, n);
+        setnumtext(binop(n.sub, a, b));
+        writenamenum(n.name, valtext(), val.valnum);
+    }
+};
+
+// A text as a key, looked up without making a string.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using Store = std::unordered_map<std::string, std::shared_ptr<const Tree>, TextHash,
+                                 std::equal_to<>>;
+
+// By mode (comma, assignment, primary) and by kanji mode, which decides how bytes of
+// 128 and more pair up.
+Store stores[3][2];
+
+std::shared_ptr<const Tree> compile(const char* text, int mode) {
+    auto code = std::make_shared<Tree>();
+    // The compiler's scans must not meet the bound where the evaluation stands.
+    DepthAt at(0);
+    const char* exprp = parse.exprp;
+    const char* exprstart = parse.exprstart;
+    try {
+        Compiler(text, *code).run(mode);
+    } catch (const Reject&) {
+        code = nullptr;
+    }
+    parse.exprp = exprp;
+    parse.exprstart = exprstart;
+    return code;
+}
+
+}  // namespace
+
+void clearcompiled() {
+    for (auto& bymode : stores)
+        for (Store& s : bymode) s.clear();
+    compiled.entries = 0;
+}
+
+bool runcompiled(const char* p, int mode, bool whole) {
+    if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return false;
+    std::string_view text(p);
+    if (text.size() > maxcompiledlen) return false;
+    int m = mode == 0 ? 0 : mode == 1 ? 1 : 2;
+    Store& store = stores[m][settings.nkflag == 0 ? 0 : 1];
+    auto it = store.find(text);
+    if (it == store.end()) {
+        if (compiled.entries >= maxcompiled) clearcompiled();
+        it = store.emplace(std::string(text), compile(p, m)).first;
+        compiled.entries++;
+    }
+    std::shared_ptr<const Tree> code = it->second;   // held while it runs
+    if (!code || (whole && !code->whole) || parse.depth + code->maxdepth > maxexprdepth)
+        return false;
+    compiled.runs++;
+    Walker(*code, p).eval(code->root);
+    parse.exprp = p + code->end;
+    return true;
+}
+
+}  // namespace zam

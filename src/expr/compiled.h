@@ -1,0 +1,36 @@
+// Expressions kept in a parsed form: the text of an expression is parsed once into a
+// tree, which later evaluations of the same text walk instead of reading the text
+// again. The walk performs the same operations on the current value, the variables
+// and the messages as the parser does, in the same order, so the results are the same
+// to the byte. Owns CompiledState `compiled`.
+#pragma once
+
+#include <cstddef>
+
+namespace zam {
+
+struct CompiledState {
+    bool enabled = true;      // off: every evaluation reads its text (the tests compare)
+    std::size_t entries = 0;  // texts held, compiled or known not to compile
+    long long runs = 0;       // evaluations that walked a tree
+};
+extern CompiledState compiled;   // defined in compiled.cpp
+
+// Most texts held before the store is emptied and starts again.
+inline constexpr std::size_t maxcompiled = 4096;
+// Longest text (to its end, for evaluations that stop early) that is compiled.
+inline constexpr std::size_t maxcompiledlen = 200;
+
+// Evaluates the expression at p (white space skipped, parse.exprstart set, the value
+// state prepared by exprto) from its parsed form when it has one: returns true with
+// the value made and parse.exprp where the parser would have left it. Returns false,
+// having changed nothing, when the text must be read by the parser: it does not
+// compile (a syntax error or a construct the tree leaves to the parser), quiet mode is
+// on, or the expression could pass the nesting bound from the current depth.
+// whole: the text must end after the expression (white space or ';' may follow).
+bool runcompiled(const char* p, int mode, bool whole);
+
+// Forgets every parsed form.
+void clearcompiled();
+
+}  // namespace zam

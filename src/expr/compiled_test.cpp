@@ -1,0 +1,193 @@
+// The parsed form of expressions against the parser: every expression is evaluated
+// from the same state once by reading its text and twice from its tree (the first
+// compiles it, the second finds it kept), and the results, the messages and the
+// variables left behind must be the same.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expr/compiled.h"
+#include "expr/exprtest.h"
+
+namespace zam {
+namespace {
+
+class CompiledTest : public ExprTest {
+protected:
+    void TearDown() override {
+        compiled = CompiledState{};
+        ExprTest::TearDown();
+    }
+
+    // The variables in a fixed order, with their texts.
+    static std::string dump() {
+        std::string s;
+        for (const VarList* list : {&vars.globalvars, &vars.localvars})
+            for (const Var& v : *list) s += v.name + "=" + v.value + ";";
+        return s;
+    }
+
+    struct Run {
+        Outcome o;
+        std::string vars;
+        long long walked;
+    };
+
+    // Evaluates text after setup, from a fresh variable state and the given depth.
+    Run once(const std::string& text, int mode, bool tree, int depth) {
+        vars = VarState{};
+        setvar("A", "12");
+        setvar("s", "abc");
+        setvar("z", "007");
+        setvar("f", "2.5");
+        parse.depth = depth;
+        compiled.enabled = tree;
+        long long before = compiled.runs;
+        Run r{eval(text, mode), dump(), 0};
+        r.walked = compiled.runs - before;
+        parse.depth = 0;
+        return r;
+    }
+
+    // Returns true when the tree was walked (the text compiled).
+    bool same(const std::string& text, int mode = evalcomma, int depth = 0) {
+        SCOPED_TRACE("expression: " + text);
+        Run byparser = once(text, mode, false, depth);
+        bool walked = false;
+        for (int k = 0; k < 2; ++k) {
+            Run bytree = once(text, mode, true, depth);
+            EXPECT_EQ(bytree.o.text, byparser.o.text);
+            EXPECT_EQ(bytree.o.error, byparser.o.error);
+            EXPECT_EQ(bytree.o.fatal, byparser.o.fatal);
+            if (byparser.o.error.empty()) {
+                EXPECT_EQ(bytree.o.num, byparser.o.num);
+            }
+            EXPECT_EQ(bytree.vars, byparser.vars);
+            walked = walked || bytree.walked > 0;
+        }
+        EXPECT_EQ(byparser.walked, 0);
+        return walked;
+    }
+};
+
+// Texts the tree evaluates: every operator and the rules of the value model (texts that
+// read as numbers, numbers written as texts, juxtaposition, comparisons of texts).
+TEST_F(CompiledTest, EveryOperatorGivesTheParsersResult) {
+    const char* cases[] = {
+        "1 + 2 * 3", "7 / 2", "7 % 3", "-7 % 3", "2 ** 10", "2 ** 0.5", "2 ** 3 ** 2",
+        "1 << 4", "-1 >> 28", "1 << -1", "6 & 3", "6 ^ 3", "6 | 3", "~0", "!0", "!5",
+        "- -3", "+z", "-z", "z", "s", "A", "f", "undefined", "A + f", "z + 0",
+        "0.1 + 0.2", "0.1 + 0.2 - 0.3", "1e15 + 1", "1e300 * 1e300", "1 / 3",
+        "A s", "s A s", "z 1", "1 2 3", "-1 2", "(1) (2)", "s == \"abc\"", "z == 7",
+        "z == \"007\"", "7 == z", "s != s", "undefined == \"\"", "undefined == 0",
+        "1 < 2", "2 <= 2", "3 > 4", "s > 0", "1 < 2 < 3", "1 == 1 == 1", "1 < 2 == 1",
+        "0 && x = 1", "1 && 2", "0 || 3", "\"\" || 4", "s && A", "0 || 0 || 5",
+        "1 ? 2 : 3", "0 ? 2 : 3", "A ? s : z", "0 ? 1 : 0 ? 2 : 3", "1 ? x = 5 : (y = 6)",
+        "x = 5", "x = s", "x = A + 1", "x = undefined", "x = y = 3", "x = 1, y = x + 1",
+        "A += 1", "A -= 12", "A *= f", "A /= 5", "A %= 5", "A <<= 2", "A >>= 1",
+        "A **= 2", "A &= 4", "A ^= 4", "A |= 1", "s += 1", "z += 0", "f *= 2",
+        "i++", "i--", "++i", "--i", "z++", "++z", "f++", "A++ + A", "A + A++",
+        "i++, i++, i", "(x = 2) * x", "x = 1, x = x x", "()", "[]", "(1, 2)", "[3]",
+        ".", ". 1", "@A", "@@s", "\"a\" \"b\"", "\"a\"\"b\"", "'AB'", "\"\\x41\\n\"",
+        "A = \"\"", "x = 0", "x = -0", "x = 0 * -1", "x = 1e20", "x = 1 / 3",
+        "x = 123456789012345", "x = 1234567890123456", "x = 0x1F + 0b101", "x = .5",
+        "len(s)", "int(f) + 1", "len(\"abc\" s) * 2", "substr(s, 2)", "A; rest",
+        "1 +", "(1", "1 2 +", "x = ", "5++", "\"a\"++", "1 = 2", "1 ? 2", "$a = 3",
+        "$a += 1", "_x = 4", "1 / 0", "A % 0", "A /= 0", "x = 1, 1 / 0", "3abc",
+        "1..2", ".nosuchvariable", ".w", ".w + 1", "nosuchfunction(1)", "1 $",
+    };
+    int walked = 0;
+    for (const char* c : cases)
+        if (same(c)) walked++;
+    // All but the eleven syntax errors take the tree.
+    EXPECT_EQ(walked, static_cast<int>(std::size(cases)) - 11);
+}
+
+TEST_F(CompiledTest, ModesAndEndsMatchTheParser) {
+    struct Case {
+        const char* text;
+        int mode;
+    };
+    const Case cases[] = {
+        {"x = 1, y = 2", evalassign}, {"(x = 1) + 2 rest", evalprimary},
+        {"1 + 2, 3", evalassign}, {"A", evalprimary}, {"s t", evalprimary},
+    };
+    for (const Case& c : cases) same(c.text, c.mode);
+
+    // An evaluation that stops early reports where: the same from the tree.
+    for (const char* text : {"1 + 2 ) rest", "x = 3 ; more", "A s , t", "(1)(2) x"}) {
+        SCOPED_TRACE(text);
+        const char* endparser = nullptr;
+        const char* endtree = nullptr;
+        compiled.enabled = false;
+        std::string byparser = evalbuf(text, &endparser, evalassign);
+        compiled.enabled = true;
+        for (int k = 0; k < 2; ++k) {
+            std::string bytree = evalbuf(text, &endtree, evalassign);
+            EXPECT_EQ(bytree, byparser);
+            EXPECT_EQ(endtree, endparser);
+        }
+    }
+}
+
+// The nesting bound is counted from the depth an evaluation starts at (a call inside
+// an expression): near it, the tree is not used and the parser reports the bound.
+TEST_F(CompiledTest, TheDepthBoundIsReachedWhereTheParserReachesIt) {
+    for (int depth : {0, 980, 990, 995, 997, 1000}) {
+        SCOPED_TRACE(depth);
+        same("((((1))))", evalcomma, depth);
+        same("A + (s == 1 ? len(s) : 2)", evalcomma, depth);
+    }
+    std::string deep(150, '(');
+    deep += "1" + std::string(150, ')');
+    same(deep);
+}
+
+// A text evaluated again after a variable changed from a text to a number and back:
+// the number kept beside a variable follows every assignment.
+TEST_F(CompiledTest, NumbersKeptBesideVariablesFollowTheirTexts) {
+    compiled.enabled = true;
+    struct Step {
+        const char* expr;
+        const char* text;
+    };
+    const Step steps[] = {
+        {"v = 5", "5"}, {"v + 1", "6"}, {"v = \"abc\"", "abc"}, {"v + 0", "24930"},
+        {"v = 1 / 4", "0.25"}, {"v * 4", "1"}, {"v += 1e15", "1e+15"},
+        {"v = 0.1, v += 0.2", "0.3"}, {"v == 0.3", "1"}, {"v = 007", "7"},
+        {"v = \"007\"", "007"}, {"v++", "7"}, {"v", "8"}, {"v = -0 * 1", "0"},
+        {"v + 1", "1"}, {"v = \"\"", ""}, {"v + 2", "2"}, {".aindent = 40", "40"},
+        {"w = .aindent + 1", "41"}, {"w", "41"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.expr);
+        EXPECT_EQ(eval(s.expr).text, s.text);
+    }
+}
+
+// Random texts over a small alphabet of tokens, valid and not: the tree and the
+// parser agree on every one.
+TEST_F(CompiledTest, RandomTextsAgree) {
+    const std::vector<std::string> tokens = {
+        "1", "0", "2.5", "007", "A", "s", "z", "x", "i", "+", "-", "*", "/", "%",
+        "**", "<<", ">>", "&", "|", "^", "&&", "||", "!", "~", "==", "!=", "<", "<=",
+        ">", ">=", "?", ":", "=", "+=", "-=", "*=", "++", "--", "(", ")", ",", "\"t\"",
+        "\"\"", ".", "len(s)", " ",
+    };
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
+    std::uniform_int_distribution<int> length(1, 9);
+    int walked = 0;
+    for (int k = 0; k < 1500; ++k) {
+        std::string text;
+        for (int n = length(rng); n > 0; --n) text += tokens[pick(rng)];
+        if (same(text)) walked++;
+    }
+    EXPECT_GT(walked, 100);
+}
+
+}  // namespace
+}  // namespace zam
