@@ -674,12 +674,52 @@ std::shared_ptr<const Tree> compile(const char* text, int mode) {
     return code;
 }
 
+// Where a quiet scan of a text ends: scans read no state but the text and the kanji
+// mode (calls are not made, variables not read; braces, whose %-conversions may, are
+// not kept), so the result of a text is kept.
+struct ScanResult {
+    int end = 0;        // offset of the end from the start of the text
+    int unclosed = 0;   // parse.unclosed after the scan
+    int depth = 0;      // the deepest nesting the scan reached, from where it began
+};
+using ScanStore = std::unordered_map<std::string, ScanResult, TextHash, std::equal_to<>>;
+ScanStore scans[4][2];
+std::size_t scanentries = 0;
+
 }  // namespace
 
 void clearcompiled() {
     for (auto& bymode : stores)
         for (Store& s : bymode) s.clear();
+    for (auto& bymode : scans)
+        for (ScanStore& s : bymode) s.clear();
     compiled.entries = 0;
+    scanentries = 0;
+}
+
+const char* scanquietly(const char* start, int mode, const char* (*scan)(const char*, int)) {
+    std::string_view text(start);
+    if (!compiled.enabled || text.size() > maxcompiledlen ||
+        text.find('{') != std::string_view::npos)
+        return scan(start, mode);
+    int m = mode < 0 || mode > 3 ? 3 : mode;
+    ScanStore& store = scans[m][settings.nkflag == 0 ? 0 : 1];
+    auto it = store.find(text);
+    if (it != store.end() && parse.depth + it->second.depth <= maxexprdepth) {
+        parse.unclosed = it->second.unclosed;
+        return start + it->second.end;
+    }
+    int peak = parse.peak;
+    parse.peak = parse.depth;
+    const char* end = scan(start, mode);
+    ScanResult r{static_cast<int>(end - start), parse.unclosed, parse.peak - parse.depth};
+    parse.peak = std::max(peak, parse.peak);
+    if (it == store.end()) {
+        if (scanentries >= maxcompiled) clearcompiled();
+        scans[m][settings.nkflag == 0 ? 0 : 1].emplace(std::string(text), r);
+        scanentries++;
+    }
+    return end;
 }
 
 bool runcompiled(const char* p, int mode, bool whole) {

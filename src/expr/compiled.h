@@ -30,6 +30,11 @@ inline constexpr std::size_t maxcompiledlen = 200;
 // whole: the text must end after the expression (white space or ';' may follow).
 bool runcompiled(const char* p, int mode, bool whole);
 
+// A quiet scan of the text at start in the mode (see evalscan): scan(start, mode) is
+// the scan itself, run when the text's result is not known yet. The text's result is
+// kept; parse.unclosed is left as the scan leaves it.
+const char* scanquietly(const char* start, int mode, const char* (*scan)(const char*, int));
+
 // Forgets every parsed form.
 void clearcompiled();
 

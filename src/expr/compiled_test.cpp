@@ -189,5 +189,31 @@ TEST_F(CompiledTest, RandomTextsAgree) {
     EXPECT_GT(walked, 100);
 }
 
+// Quiet scans keep their result by text: the end and the unclosed mark come out as a
+// scan of the text gives them, in every mode, the first time and from the store.
+TEST_F(CompiledTest, ScansKeptByTextEndWhereTheScanEnds) {
+    const char* texts[] = {
+        "1 + 2) rest", "f(a, b) c", "\"abc", "(1 + (2", "x = 1, y", "'a' b", "  A  ",
+        "len(s) + \"x\" )", "[1, 2] 3", ")", "", "1 +", "a ? b : c, d", "`raw text",
+        "{%A} 1",
+    };
+    for (const char* text : texts) {
+        for (int mode : {evalcomma, evalassign, evalprimary}) {
+            for (int action : {scanquiet, scanstay, scanstep}) {
+                SCOPED_TRACE(std::string(text) + " mode " + std::to_string(mode) +
+                             " action " + std::to_string(action));
+                compiled.enabled = false;
+                const char* byscan = evalscan(text, mode, action);
+                int unclosed = parse.unclosed;
+                compiled.enabled = true;
+                for (int k = 0; k < 2; ++k) {
+                    EXPECT_EQ(evalscan(text, mode, action), byscan);
+                    EXPECT_EQ(parse.unclosed, unclosed);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zam

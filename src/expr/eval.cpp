@@ -6,6 +6,7 @@
 
 #include "core/diag.h"
 #include "core/settings.h"
+#include "expr/compiled.h"
 #include "expr/parser.h"
 #include "expr/value.h"
 #include "input/sjis.h"
@@ -91,12 +92,23 @@ double evalnum(const char* text, const char** end, int mode) {
     return val.valnum;
 }
 
+namespace {
+
+// The scan itself, in skip mode: where the expression at start ends.
+const char* scanto(const char* start, int mode) {
+    const char* end;
+    exprto(nullptr, nullptr, start, &end, mode);
+    return end;
+}
+
+}  // namespace
+
 const char* evalscan(const char* text, int mode, int action) {
     ScanScope scope(action != scanreport);
     const char* start = skipsp(text);
     parse.unclosed = 0;
-    const char* end;
-    exprto(nullptr, nullptr, start, &end, mode);
+    const char* end = action == scanreport ? scanto(start, mode)
+                                           : scanquietly(start, mode, scanto);
     bool failed = end == start || (parse.unclosed && *skipsp(end) == '\0');
     if (!failed) return end;
     if (action == scanstay) return text;
