@@ -11,6 +11,7 @@
 #include "driver/outfile.h"
 #include "expr/args.h"
 #include "expr/call.h"
+#include "expr/compiled.h"
 #include "expr/parser.h"
 #include "expr/sysvars.h"
 #include "expr/value.h"
@@ -39,6 +40,8 @@ void resetstate() {
     val = ValueState{};
     vars = VarState{};
     parse = ParseState{};
+    compiled = CompiledState{};
+    clearcompiled();
     calls = CallState{};
     page = PageState{};
     codes = CodeLists{};
