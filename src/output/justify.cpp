@@ -42,11 +42,15 @@ int chargebytes(Code fill, Code before, Code next, int k) {
 
 }  // namespace
 
+// The table stays in column order (justify writes the line from point to point); a
+// point given for an earlier column (setaj) goes before the later ones.
 void addstretch(int column, int kind) {
     if (kind != gappoint) align.fixstretch = true;
     if (align.nstretch >= maxstretch) return;
-    align.stretch[align.nstretch++] = {static_cast<std::uint16_t>(column),
-                                       static_cast<std::int16_t>(kind)};
+    int at = align.nstretch++;
+    for (; at > 0 && align.stretch[at - 1].column > column; --at)
+        align.stretch[at] = align.stretch[at - 1];
+    align.stretch[at] = {static_cast<std::uint16_t>(column), static_cast<std::int16_t>(kind)};
 }
 
 void clearstretch() {

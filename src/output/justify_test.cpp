@@ -155,14 +155,32 @@ TEST_F(Justify, NextUsablePoint) {
     addgap(2);
     addgap(10);            // at the line end: not usable
     addstretch(4, fillnext);
-    addgap(6);
+    addgap(6);             // the table keeps column order: 2, 4, 6, 10
     align.stretchlow = 2;  // column 2 is indentation
     align.fixstretch = false;
-    EXPECT_EQ(nextstretch(-1), 3);
-    EXPECT_EQ(nextstretch(3), align.nstretch);
-    align.fixstretch = true;
     EXPECT_EQ(nextstretch(-1), 2);
     EXPECT_EQ(nextstretch(2), align.nstretch);
+    align.fixstretch = true;
+    EXPECT_EQ(nextstretch(-1), 1);
+    EXPECT_EQ(nextstretch(1), align.nstretch);
+}
+
+// justify writes the line from point to point, so a point given for an earlier column
+// (setaj) must not come after later ones; points of one column keep their order.
+TEST_F(Justify, PointsStayInColumnOrder) {
+    addgap(8);
+    addgap(3);
+    addstretch(8, fillprev);
+    addgap(0);
+    addgap(5);
+    const int want[][2] = {{0, gappoint}, {3, gappoint}, {5, gappoint}, {8, gappoint},
+                           {8, fillprev}};
+    ASSERT_EQ(align.nstretch, 5);
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(align.stretch[k].column, want[k][0]);
+        EXPECT_EQ(align.stretch[k].kind, want[k][1]);
+    }
 }
 
 // A cell of one or two bytes spread over the given columns (enlarged or narrowed).
