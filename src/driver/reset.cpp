@@ -1,6 +1,7 @@
 // The one reset of the whole program state: every subsystem's state struct back to its
 // member defaults. A subsystem that adds state adds its line here.
 #include "builtins/builtin.h"
+#include "builtins/io.h"
 #include "builtins/time.h"
 #include "command/executor.h"
 #include "command/reply.h"
@@ -60,6 +61,7 @@ void resetstate() {
     replystate = ReplyState{};
     builtin = BuiltinState{};
     randstate = RandState{};
+    linereader = LineReader{};
     times = TimeState{};
     argstate = ArgState{};
     macro = MacroState{};

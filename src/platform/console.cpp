@@ -70,6 +70,29 @@ int readkey() {
     return n == 1 ? c : -1;
 }
 
+bool readconsoleline(std::string& line, std::size_t max) {
+    line.clear();
+    int fd = ttyfd();
+    if (fd < 0) return false;
+    struct termios saved, cooked;
+    bool term = tcgetattr(fd, &saved) == 0;
+    if (term) {
+        cooked = saved;
+        cooked.c_lflag |= ICANON | ECHO;
+        tcsetattr(fd, TCSANOW, &cooked);
+    }
+    bool got = false;
+    while (line.size() < max) {
+        char c;
+        if (::read(fd, &c, 1) != 1) break;
+        got = true;
+        if (c == '\n') break;
+        line += c;
+    }
+    if (term) tcsetattr(fd, TCSANOW, &saved);
+    return got;
+}
+
 // Installed without SA_RESTART, so a blocking read of the keyboard or a pipe returns
 // and the reader can report the interrupt at once.
 void installbreak() {
