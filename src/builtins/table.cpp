@@ -21,11 +21,10 @@ namespace {
 
 struct Builtin {
     std::string_view name;
-    Handler fn;  // the kind is its index + 2; a null handler belongs to a group not built yet
+    Handler fn;  // the kind is its index + 2; a null handler reports "Unknown function"
 };
 
-// Sorted by name (byte order). A row whose handler is nullptr reports "Unknown
-// function: %s" until its group is built.
+// Sorted by name (byte order).
 constexpr Builtin builtins[] = {
     {"$",          Fn2{fn_arg}},
     {"_",          Fn6{fn_run}},
@@ -99,12 +98,12 @@ constexpr Builtin builtins[] = {
     {"mtext",      Fn7{fn_mtext}},
     {"mtob",       Fn8{fn_mtob}},
     {"num",        Fn6{fn_num}},
-    {"peek",       Fn4{nullptr}},
-    {"peekb",      Fn4{nullptr}},
-    {"peekstr",    Fn3{nullptr}},
-    {"poke",       Fn3{nullptr}},
-    {"pokeb",      Fn3{nullptr}},
-    {"pokestr",    Fn10{nullptr}},
+    {"peek",       Fn4{fn_peek}},
+    {"peekb",      Fn4{fn_peekb}},
+    {"peekstr",    Fn3{fn_peekstr}},
+    {"poke",       Fn3{fn_poke}},
+    {"pokeb",      Fn3{fn_pokeb}},
+    {"pokestr",    Fn10{fn_pokestr}},
     {"put",        Fn7{fn_put}},
     {"quo",        Fn7{fn_quo}},
     {"quo2",       Fn7{fn_quo2}},
@@ -139,7 +138,7 @@ constexpr Builtin builtins[] = {
     {"upr",        Fn6{fn_upr}},
     {"val",        Fn8{fn_val}},
     {"valtime",    Fn2{fn_valtime}},
-    {"varadr",     Fn8{nullptr}},
+    {"varadr",     Fn8{fn_varadr}},
     {"write",      Fn7{fn_write}},
     {"writeln",    Fn7{fn_writeln}},
     {"zen",        Fn6{fn_zen}},

@@ -1,6 +1,7 @@
 // The one reset of the whole program state: every subsystem's state struct back to its
 // member defaults. A subsystem that adds state adds its line here.
 #include "builtins/builtin.h"
+#include "builtins/handles.h"
 #include "builtins/io.h"
 #include "builtins/time.h"
 #include "command/executor.h"
@@ -62,6 +63,7 @@ void resetstate() {
     builtin = BuiltinState{};
     randstate = RandState{};
     linereader = LineReader{};
+    handles = HandleState{};
     times = TimeState{};
     argstate = ArgState{};
     macro = MacroState{};

@@ -125,20 +125,27 @@ void bindparams(const std::string& params, const ArgList& list, int argc) {
     }
 }
 
-// Gives the running macro a fresh local scope and puts the caller's back on every exit.
+// Gives the running macro a fresh local scope, numbered so that a handle of a local
+// variable never reaches another scope's variable, and puts the caller's back on every
+// exit.
 class LocalScope {
 public:
-    explicit LocalScope(bool fresh) : fresh_(fresh) {
-        if (fresh_) saved_ = std::exchange(vars.localvars, VarList{});
+    explicit LocalScope(bool fresh) : fresh_(fresh), frame_(macro.localframe) {
+        if (!fresh_) return;
+        saved_ = std::exchange(vars.localvars, VarList{});
+        macro.localframe = ++macro.frames;
     }
     ~LocalScope() {
-        if (fresh_) vars.localvars = std::move(saved_);
+        if (!fresh_) return;
+        vars.localvars = std::move(saved_);
+        macro.localframe = frame_;
     }
     LocalScope(const LocalScope&) = delete;
     LocalScope& operator=(const LocalScope&) = delete;
 
 private:
     bool fresh_;
+    std::uint64_t frame_;
     VarList saved_;
 };
 

@@ -2,6 +2,7 @@
 // and the nesting of calls and text runs. Owns MacroState `macro`.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +44,8 @@ struct MacroState {
     int textruns = 0;      // text runs in progress
     int framebase = 0;     // text runs in progress when the innermost loop or call began
     int nesting = 0;       // calls and text runs in progress, at most maxnesting
+    std::uint64_t localframe = 0;  // the running macro's local scope (0: the top level)
+    std::uint64_t frames = 0;      // local scopes opened so far (each gets a new number)
 };
 extern MacroState macro;   // defined in define.cpp
 
