@@ -9,6 +9,7 @@
 #include "expr/compiled.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -686,9 +687,27 @@ using ScanStore = std::unordered_map<std::string, ScanResult, TextHash, std::equ
 ScanStore scans[4][2];
 std::size_t scanentries = 0;
 
+// The last tree found for a text at an address, by address: an evaluation of the same
+// text from the same place (a loop's condition, a body line) skips the store's lookup.
+// The bytes are compared in full, so a different text at that address is a miss.
+struct Recent {
+    const char* at = nullptr;
+    int mode = -1;
+    int nk = -1;
+    std::string text;
+    std::shared_ptr<const Tree> tree;
+};
+Recent recent[64];
+
+Recent& recentslot(const char* p) {
+    auto bits = reinterpret_cast<std::uintptr_t>(p);
+    return recent[(bits >> 3 ^ bits >> 9) & 63];
+}
+
 }  // namespace
 
 void clearcompiled() {
+    for (Recent& r : recent) r = Recent{};
     for (auto& bymode : stores)
         for (Store& s : bymode) s.clear();
     for (auto& bymode : scans)
@@ -703,42 +722,62 @@ const char* scanquietly(const char* start, int mode, const char* (*scan)(const c
         text.find('{') != std::string_view::npos)
         return scan(start, mode);
     int m = mode < 0 || mode > 3 ? 3 : mode;
-    ScanStore& store = scans[m][settings.nkflag == 0 ? 0 : 1];
-    auto it = store.find(text);
-    if (it != store.end() && parse.depth + it->second.depth <= maxexprdepth) {
+    int nk = settings.nkflag == 0 ? 0 : 1;
+    auto it = scans[m][nk].find(text);
+    if (it != scans[m][nk].end() && parse.depth + it->second.depth <= maxexprdepth) {
         parse.unclosed = it->second.unclosed;
         return start + it->second.end;
     }
+    bool known = it != scans[m][nk].end();
     int peak = parse.peak;
     parse.peak = parse.depth;
-    const char* end = scan(start, mode);
+    const char* end = scan(start, mode);   // may fill or empty the store
     ScanResult r{static_cast<int>(end - start), parse.unclosed, parse.peak - parse.depth};
     parse.peak = std::max(peak, parse.peak);
-    if (it == store.end()) {
+    if (!known) {
         if (scanentries >= maxcompiled) clearcompiled();
-        scans[m][settings.nkflag == 0 ? 0 : 1].emplace(std::string(text), r);
-        scanentries++;
+        if (scans[m][nk].emplace(std::string(text), r).second) scanentries++;
     }
     return end;
 }
 
+namespace {
+
+std::shared_ptr<const Tree> findtree(const char* p, int m, int nk) {
+    Recent& r = recentslot(p);
+    if (r.at == p && r.mode == m && r.nk == nk &&
+        std::memcmp(r.text.data(), p, r.text.size() + 1) == 0)
+        return r.tree;
+    std::string_view text(p);
+    if (text.size() > maxcompiledlen) return nullptr;
+    Store& store = stores[m][nk];
+    auto it = store.find(text);
+    std::shared_ptr<const Tree> tree;
+    if (it != store.end()) {
+        tree = it->second;
+    } else {
+        tree = compile(p, m);   // may fill or empty the store
+        if (compiled.entries >= maxcompiled) clearcompiled();
+        if (stores[m][nk].emplace(std::string(text), tree).second) compiled.entries++;
+    }
+    r.at = p;
+    r.mode = m;
+    r.nk = nk;
+    r.text.assign(text);
+    r.tree = tree;
+    return tree;
+}
+
+}  // namespace
+
 bool runcompiled(const char* p, int mode, bool whole) {
     if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return false;
-    std::string_view text(p);
-    if (text.size() > maxcompiledlen) return false;
     int m = mode == 0 ? 0 : mode == 1 ? 1 : 2;
-    Store& store = stores[m][settings.nkflag == 0 ? 0 : 1];
-    auto it = store.find(text);
-    if (it == store.end()) {
-        if (compiled.entries >= maxcompiled) clearcompiled();
-        it = store.emplace(std::string(text), compile(p, m)).first;
-        compiled.entries++;
-    }
-    std::shared_ptr<const Tree> code = it->second;   // held while it runs
+    std::shared_ptr<const Tree> code = findtree(p, m, settings.nkflag == 0 ? 0 : 1);
     if (!code || (whole && !code->whole) || parse.depth + code->maxdepth > maxexprdepth)
         return false;
     compiled.runs++;
-    Walker(*code, p).eval(code->root);
+    Walker(*code, p).eval(code->root);   // code holds the tree while it runs
     parse.exprp = p + code->end;
     return true;
 }

@@ -54,6 +54,7 @@ bool opensblock(const char* begin, const char* end) {
 int collectargs(ArgList& list, const char* text, int mode, int maxargs, int style) {
     text = skipsp(text);
     list.clear();
+    list.reserve(8);   // most statements and calls have a few items: one allocation
     list.push_back({text, itemraw});
     const char* whole = list[0].text.c_str();
     if (maxargs < 0) {
