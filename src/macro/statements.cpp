@@ -3,10 +3,14 @@
 // give the text as written.
 #include "macro/statements.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "command/reply.h"
 #include "core/diag.h"
+#include "core/settings.h"
 #include "expr/eval.h"
 #include "input/sjis.h"
 #include "macro/args.h"
@@ -21,9 +25,43 @@ namespace {
     errmsg("Invalid statement: %s %s", keyword, text.c_str());
 }
 
+// The items of statement texts that read no block, by text and kanji mode: a loop's
+// body runs the same statement lines again and again. Items are raw words, so the
+// same text always gives the same items.
+struct ItemStore {
+    std::unordered_map<std::string, std::shared_ptr<const ArgList>> bytext[2];
+    std::size_t entries = 0;
+};
+ItemStore itemstore;
+constexpr std::size_t maxitemtexts = 1024;
+
+// True when the text ends with "{" (white space aside): its last word may open a
+// block, which reads lines from the input.
+bool mayopenblock(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r')))
+        text.remove_suffix(1);
+    return !text.empty() && text.back() == '{';
+}
+
 // Cuts a statement's text: item 1 the condition, then body words, else, if and blocks.
-int statementitems(ArgList& items, const char* text) {
-    return collectargs(items, text, moderaw, maxitems, ststyle);
+std::shared_ptr<const ArgList> statementitems(const char* text) {
+    std::string_view key(skipsp(text));
+    bool keep = key.size() <= 200 && !mayopenblock(key);
+    auto& store = itemstore.bytext[settings.nkflag == 0 ? 0 : 1];
+    if (keep) {
+        auto it = store.find(std::string(key));
+        if (it != store.end()) return it->second;
+    }
+    auto items = std::make_shared<ArgList>();
+    collectargs(*items, text, moderaw, maxitems, ststyle);
+    if (keep) {
+        if (itemstore.entries >= maxitemtexts) {
+            for (auto& s : itemstore.bytext) s.clear();
+            itemstore.entries = 0;
+        }
+        if (store.emplace(std::string(key), items).second) itemstore.entries++;
+    }
+    return items;
 }
 
 bool isword(const ArgItem& item, std::string_view w) {
@@ -59,8 +97,8 @@ std::size_t branchelse(const ArgList& items, std::size_t from) {
 }
 
 void st_if(const char* text) {
-    ArgList items;
-    statementitems(items, text);
+    auto held = statementitems(text);
+    const ArgList& items = *held;
     std::size_t last = items.size();   // one past the last item
     for (std::size_t i = 1;;) {
         if (!iscondition(items, i) || i + 1 >= last) badstatement("if", items[0].text);
@@ -91,8 +129,8 @@ void endloop() {
 }
 
 void st_while(const char* text) {
-    ArgList items;
-    statementitems(items, text);
+    auto held = statementitems(text);
+    const ArgList& items = *held;
     if (!iscondition(items, 1)) badstatement("while", items[0].text);
     {
         FrameScope frame;
@@ -128,8 +166,8 @@ bool forparts(const std::string& item, ForParts& parts) {
 }
 
 void st_for(const char* text) {
-    ArgList items;
-    statementitems(items, text);
+    auto held = statementitems(text);
+    const ArgList& items = *held;
     ForParts parts;
     if (items.size() < 2 || items[1].type != itemraw || !forparts(items[1].text, parts))
         badstatement("for", items[0].text);
