@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <csignal>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/time.h>
 #include <unistd.h>
 #include <vector>
@@ -54,6 +55,16 @@ inline void quiet() {
     char scratch[] = "/tmp/zamfuzz-work-XXXXXX";
     if (!mkdtemp(scratch) || chdir(scratch) != 0) std::abort();
     std::signal(SIGPROF, interrupt);
+    // No terminal: inkey and input() in made-up input must read the end of input, never
+    // wait for a key. A new session has no controlling terminal; a process that leads its
+    // group (started from a shell) cannot start one and gives up the terminal instead.
+    if (setsid() < 0) {
+        int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
+        if (tty >= 0) {
+            ioctl(tty, TIOCNOTTY);
+            close(tty);
+        }
+    }
     // Filters in made-up input ("!rm ...", "!>file") must never run or write anything.
     zam::allowcommands = false;
 }
