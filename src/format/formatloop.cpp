@@ -62,10 +62,11 @@ void checksettings() {
 // line end, other control, nor the end of the input (0xFFFF, first byte 0xFF, which
 // the single byte 0xFF shares). With the replacement stage on, running text stays on
 // this path while no conversion is set and the input line has begun; a character
-// whose first byte may start a rule (rplmaystart) leaves it.
+// whose first byte may start a rule (rplmaystart) is offered to the rules first (3 and
+// 4 in place of 1 and 2) and stays on the path when none fires.
 struct FastBytes {
     std::array<unsigned char, 256> plain{};
-    std::array<unsigned char, 256> staged{};  // plain without the first bytes of rules
+    std::array<unsigned char, 256> staged{};  // plain with the first bytes of rules marked
     unsigned version = ~0u;                   // rule version staged was made for
     const unsigned char* now = nullptr;       // the table in force
     FastBytes() {
@@ -85,7 +86,10 @@ inline void checkrun() {
         return;
     }
     if (fast.version != rpl.version) {
-        for (int b = 0; b < 256; ++b) fast.staged[b] = rplmaystart(b) ? 0 : fast.plain[b];
+        for (int b = 0; b < 256; ++b) {
+            unsigned char t = fast.plain[b];
+            fast.staged[b] = static_cast<unsigned char>(rplmaystart(b) && t != 0 ? t + 2 : t);
+        }
         fast.version = rpl.version;
     }
     fast.now = fast.staged.data();
@@ -95,6 +99,13 @@ inline void checkrun() {
 inline bool ordinary(Code c) {
     unsigned t = fast.now[c > 0xFF ? c >> 8 : c];
     return t == 1 || (t == 2 && c != 0x8140 && c != 0x8640);
+}
+
+// An ordinary character that may start a rule: the running-text path takes it when no
+// rule fires.
+inline bool rulestart(Code c) {
+    unsigned t = fast.now[c > 0xFF ? c >> 8 : c];
+    return t == 3 || (t == 4 && c != 0x8140 && c != 0x8640);
 }
 
 // laddc's common case inline: a single-byte character that fits the width, on the
@@ -112,6 +123,40 @@ inline bool runchar(Code c) {
     line.xpos = s + 1;
     fold.hangflag = false;
     return true;
+}
+
+// Running text: what onchar does for a character after the line's body began and past
+// its leading part, when no spacing or alignment test applies. Tests added to onchar
+// for running text must be added here too, or their settings kept off this path
+// (checkrun).
+inline void runningtext(Code c) {
+    loop.solflag = loop.sol2flag = 0;
+    if (!runchar(c)) {
+        int folds = line.linebreak;
+        laddc(c);
+        if (line.linebreak != folds || line.lineover) {
+            checksettings();
+            checkrun();
+        }
+    }
+    loop.pprevc = loop.prevc;
+    loop.prevc = static_cast<int>(c);
+}
+
+// The replacement stage: a command line marked at the start of an input line, then
+// the rules, then the intake conversion. 1 when a command line or a rule fired; -1
+// when no rule fired at a character of running text and the running-text path took
+// it; else 0. Kept out of line, off the loop's common path.
+[[gnu::noinline]] int stage(Code c) {
+    if (runfast && rulestart(c)) {
+        // Running text: not the start of an input line, no intake conversion.
+        if (rplinput(c)) return 1;
+        runningtext(c);
+        return -1;
+    }
+    if (markedline() || rplinput(c)) return 1;
+    if (settings.czmode != 0) convin();
+    return 0;
 }
 
 // Leading blanks of an output line are dropped under ii, under centring or flush
@@ -404,21 +449,7 @@ void formatloop() {
         Code c = readc();
         loop.curc = static_cast<int>(c);
         if (runfast && ordinary(c)) [[likely]] {
-            // Running text: what onchar does for a character after the line's body began
-            // and past its leading part, when no spacing or alignment test applies.
-            // Tests added to onchar for running text must be added here too, or their
-            // settings kept off this path (checkrun).
-            loop.solflag = loop.sol2flag = 0;
-            if (!runchar(c)) {
-                int folds = line.linebreak;
-                laddc(c);
-                if (line.linebreak != folds || line.lineover) {
-                    checksettings();
-                    checkrun();
-                }
-            }
-            loop.pprevc = loop.prevc;
-            loop.prevc = static_cast<int>(c);
+            runningtext(c);
             continue;
         }
         if (c == endofinput) return;
@@ -426,10 +457,9 @@ void formatloop() {
         int lines = page.lineno;   // header and prefix texts of new lines can run commands
         bool fired = false;
         if (staged) {
-            // The replacement stage: a command line marked at the start of an input
-            // line, then the rules, then the intake conversion.
-            fired = markedline() || rplinput();
-            if (!fired && settings.czmode != 0) convin();
+            int taken = stage(c);
+            if (taken < 0) continue;
+            fired = taken > 0;
         }
         if (fired) {
             if (loop.curc == static_cast<int>(endofinput)) loop.curc = 12;

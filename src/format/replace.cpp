@@ -4,6 +4,7 @@
 // action runs (decorations, printer codes, command lines, embedded commands).
 #include "format/replace.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "command/run.h"
@@ -354,6 +355,45 @@ void fire(const Rule& r, std::size_t n) {
     loop.solflag = loop.sol2flag = endsline;
 }
 
+// The tests of a rule at the input that need no look-ahead: its list and the anchor
+// before the match.
+bool leadok(int f) {
+    if (f & rfsecond) return false;
+    auto prevc = static_cast<Code>(loop.prevc);
+    if (f & rfsol) return loop.solflag != 0;
+    if (f & rfblankstart) return loop.sol2flag != 0;
+    if (f & rfspacebefore) return isspacelike(prevc);
+    if (f & rfwordstart) return !iswordchar(prevc);
+    return true;
+}
+
+// Bytes of the input compared with the literal starts of rules before any look-ahead.
+inline constexpr std::size_t peekmax = 32;
+
+// The current character and the bytes at hand after it, for the tests before any
+// look-ahead. An end-of-text byte (26) among them may end the input or be passed over
+// by the reader: a rule whose start differs there is left to the look-ahead.
+struct Peek {
+    unsigned char text[peekmax];
+    std::size_t len = 0;       // bytes in text
+    std::size_t head = 0;      // bytes of the current character
+};
+
+// False when rule r cannot match at the input: its anchor before the match fails, it
+// is the rule whose replacement runs, or the literal start of its search differs from
+// the bytes at hand. A start that runs past them is left to the look-ahead.
+bool mayfire(const Rule& r, const Peek& at) {
+    const auto* s = reinterpret_cast<const unsigned char*>(r.search.data());
+    std::size_t len = std::min(static_cast<std::size_t>(r.litlen), at.len);
+    bool fold = (r.flags & rfcase) != 0;
+    for (std::size_t k = 0; k < len; ++k) {
+        unsigned char b = at.text[k];
+        if (b == s[k] || (fold && upper(b) == upper(s[k]))) continue;
+        return k >= at.head && b == 26;
+    }
+    return leadok(r.flags) && r.serial != match.currule;
+}
+
 }  // namespace
 
 bool rpltail(const char* p, int flags) {
@@ -378,19 +418,7 @@ bool rplmatch(const char* text, std::size_t len, const Rule& r) {
     match.matchstart = text;
     match.captures.clear();   // a failed wildcard rule may have left some
     int f = r.flags;
-    if (match.inmatch) {
-        if (f & rfsecond) return false;
-        auto prevc = static_cast<Code>(loop.prevc);
-        if (f & rfsol) {
-            if (!loop.solflag) return false;
-        } else if (f & rfblankstart) {
-            if (!loop.sol2flag) return false;
-        } else if (f & rfspacebefore) {
-            if (!isspacelike(prevc)) return false;
-        } else if ((f & rfwordstart) && iswordchar(prevc)) {
-            return false;
-        }
-    }
+    if (match.inmatch && !leadok(f)) return false;
     if (r.serial == match.currule) return false;
     const char* end;
     if (f & (rfwild | rfcase | rfzen)) {
@@ -406,14 +434,38 @@ bool rplmatch(const char* text, std::size_t len, const Rule& r) {
     return true;
 }
 
-bool rplinput() {
-    auto c = static_cast<Code>(loop.curc);
-    if (!rplmaystart(c)) return false;
-    int key = static_cast<int>(c > 0xFF ? c >> 8 : upper(c));
-    for (const Bucket& b : rpl.rules.buckets) {
-        if (b.key != key && (b.key != 0 || !((b.bflags & 2) || eitherwidth(c)))) continue;
+bool rplbuckets(Code c) {
+    std::size_t avail;
+    const char* next = peekahead(avail);
+    unsigned first = c > 0xFF ? c >> 8 : c;
+    Peek at;   // filled when a bucket needs it
+    int key = static_cast<int>(c > 0xFF ? first : upper(c));
+    // The bucket of the key, then the key-0 bucket (the last one) for a character that
+    // may be written in either width, or for any character when it holds wildcards.
+    const unsigned slots[2] = {rpl.slot[static_cast<unsigned>(key)], key != 0 ? rpl.slot[0] : 0u};
+    for (unsigned slot : slots) {
+        if (slot == 0) continue;
+        const Bucket& b = rpl.rules.buckets[slot - 1];
+        if (b.key != key && !((b.bflags & 2) || eitherwidth(c))) continue;
         // Rules that all need the start of an input line cannot match elsewhere.
         if ((b.allflags & rfsol) && !loop.solflag) continue;
+        // Only a rule whose start agrees with the bytes at hand is worth reading ahead.
+        if (at.len == 0) {
+            at.head = c > 0xFF ? 2 : 1;
+            at.text[0] = static_cast<unsigned char>(first);
+            at.text[1] = static_cast<unsigned char>(c);
+            std::size_t more = std::min(avail, peekmax - at.head);
+            if (more > 0) std::memcpy(at.text + at.head, next, more);
+            at.len = at.head + more;
+        }
+        bool some = false;
+        for (const auto& r : b.rules) {
+            if (mayfire(*r, at)) {
+                some = true;
+                break;
+            }
+        }
+        if (!some) continue;
         unreadc(c);
         int limit = (b.bflags & 3) == 3 ? settings.evalsize : b.maxlen;
         std::size_t n = readahead(static_cast<std::size_t>(limit), b.bflags);

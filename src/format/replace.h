@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "format/rules.h"
+#include "input/reader.h"
 
 namespace zam {
 
@@ -24,8 +25,22 @@ struct MatchState {
 };
 extern MatchState match;       // defined in replace.cpp
 
-// Offers curc to the rules; true when a rule fired and consumed it.
-bool rplinput();
+// rplinput past its first test: the buckets of character c (loop.curc).
+bool rplbuckets(Code c);
+// Offers character c (loop.curc) to the rules; true when a rule fired and consumed it.
+// Most characters fail the test of their first two bytes: the lead and trail bytes
+// of a double-byte character, else its byte and the next byte at hand.
+inline bool rplinput(Code c) {
+    if (!rplmaystart(c)) return false;
+    if (c > 0xFF) {
+        if (!rplmaysecond(c >> 8, c & 0xFF)) return false;
+    } else {
+        std::size_t n;
+        const char* next = peekahead(n);
+        if (n > 0 && !rplmaysecond(c, static_cast<unsigned char>(*next))) return false;
+    }
+    return rplbuckets(c);
+}
 // True when the rule matches at the start of text (len bytes, NUL after them).
 bool rplmatch(const char* text, std::size_t len, const Rule& rule);
 // The end of a wildcard or character-wise match of pattern [p, pend) at text, or nullptr.

@@ -103,10 +103,44 @@ void markfirst(int key, int bflags) {
     if (key >= 'A' && key <= 'Z') rpl.first[key | 0x20] = 1;
 }
 
+// The bucket index by key and the sets of second bytes, after the main list changed.
+void reslot() {
+    rpl.slot.fill(0);
+    for (auto& set : rpl.second) set.fill(0);
+    auto add = [](int f, unsigned b) { rpl.second[f][b >> 6] |= std::uint64_t{1} << (b & 63); };
+    auto any = [](int f) { rpl.second[f].fill(~std::uint64_t{0}); };
+    const auto& buckets = rpl.rules.buckets;
+    for (std::size_t k = 0; k < buckets.size(); ++k) {
+        const Bucket& b = buckets[k];
+        rpl.slot[static_cast<unsigned char>(b.key)] = static_cast<unsigned short>(k + 1);
+        if (b.key == 0) {
+            // Rules for either width, or starting with a wildcard: any first byte.
+            for (int f = 0; f < 256; ++f) any(f);
+            continue;
+        }
+        int firsts[2] = {b.key, b.key >= 'A' && b.key <= 'Z' ? b.key | 0x20 : b.key};
+        for (int f : firsts) {
+            // An end-of-text byte is left to the look-ahead (the reader may stop there).
+            add(f, 26);
+            for (const auto& r : b.rules) {
+                if (r->litlen < 2) {
+                    any(f);
+                    continue;
+                }
+                auto c = static_cast<unsigned char>(r->search[1]);
+                add(f, c);
+                if ((r->flags & rfcase) && c >= 'A' && c <= 'z' && (c <= 'Z' || c >= 'a'))
+                    add(f, c ^ 0x20);
+            }
+        }
+    }
+}
+
 void refirst() {
     rpl.first.fill(0);
     ++rpl.version;
     for (const Bucket& b : rpl.rules.buckets) markfirst(b.key, b.bflags);
+    reslot();
 }
 
 // Removes every printer code of the rule from the code lists.
@@ -180,6 +214,14 @@ int rulekey(const std::string& search, int flags) {
     }
     if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 0x20);
     return b;
+}
+
+int literallen(const std::string& search, int flags) {
+    if (flags & rfzen) return 0;
+    std::size_t n = 0;
+    auto ascii = [&] { return static_cast<unsigned char>(search[n]) < 0x80; };
+    while (n < search.size() && search[n] != '\0' && (!(flags & rfcase) || ascii())) ++n;
+    return static_cast<int>(n);
 }
 
 const char* rplsearch(const char* text, std::string& pattern, int& flags) {
@@ -381,6 +423,7 @@ void rpladd(const std::string& search, const std::string& repl, int flags, int a
     }
     r = made;
     r.serial = ++rpl.serial;
+    r.litlen = literallen(search, r.flags);
     int need = static_cast<int>(search.size()) * (flags & rfzen ? 2 : 1);
     if (flags & rftrailing) need += 2;
     bit->maxlen = std::max(bit->maxlen, need);
@@ -390,7 +433,10 @@ void rpladd(const std::string& search, const std::string& repl, int flags, int a
     if (iscmddotrule(r) && loop.cmddot == 0) loop.cmddot = static_cast<unsigned char>(search[0]);
     bit->allflags = ~0;
     for (const auto& each : bit->rules) bit->allflags &= each->flags;
-    if (&list == &rpl.rules) markfirst(bit->key, bit->bflags);
+    if (&list == &rpl.rules) {
+        markfirst(bit->key, bit->bflags);
+        reslot();
+    }
 }
 
 void rplclear(RuleList& list) {
@@ -398,6 +444,7 @@ void rplclear(RuleList& list) {
     if (&list == &rpl.rules) {
         loop.cmddot = 0;
         rpl.first.fill(0);
+        reslot();
         ++rpl.version;
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ struct Rule {
     int action = 0;        // 0 plain replacement, 1..31 from the mode letters
     int ident = 0;         // decoration identifier 0..255
     unsigned serial = 0;   // tells a rule apart from one made later at the same place
+    int litlen = 0;        // leading bytes of search compared as they stand (letters
+                           // folded under i) before any look-ahead; 0: none
 };
 
 struct Bucket {
@@ -75,6 +78,12 @@ struct RuleState {
     RuleList rules;        // rplrules: the rules applied to the text
     RuleList rules2;       // rplrules2: mode S, for rpl and ":" only
     std::array<unsigned char, 256> first{};  // a byte that may start a match of `rules`
+    std::array<unsigned short, 256> slot{};  // 1 + index of the bucket of `rules` by key
+    // By the first byte of a character, the set of bytes (bit b of word b / 64) that
+    // may stand second in a match of `rules`: the trail byte of a double-byte
+    // character, else the next byte of the input. Every byte when some rule that may
+    // start there has no known second byte.
+    std::array<std::array<std::uint64_t, 4>, 256> second{};
     unsigned serial = 0;   // serial of the newest rule
     unsigned version = 0;  // changes with `first`
 };
@@ -94,7 +103,15 @@ void rplclear(RuleList& list);
 void codeclear();
 // Bucket key of a rule's first character.
 int rulekey(const std::string& search, int flags);
+// Bytes at the start of a search that match text bytes one for one (ASCII letters in
+// either case under i): up to the first wildcard token; under i up to the first byte
+// that is not ASCII; none under Z.
+int literallen(const std::string& search, int flags);
 // True when a character code may start a match of the main list (first-byte test).
 inline bool rplmaystart(unsigned c) { return rpl.first[c > 0xFF ? c >> 8 : c] != 0; }
+// True when byte b may stand second in a match that starts with first byte f.
+inline bool rplmaysecond(unsigned f, unsigned b) {
+    return (rpl.second[f][b >> 6] >> (b & 63) & 1) != 0;
+}
 
 }  // namespace zam

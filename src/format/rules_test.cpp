@@ -268,5 +268,77 @@ TEST_F(Rules, CodeBufferMergesAndRefusesOverflow) {
     diag.finishing = false;
 }
 
+// Rules met by the formatting loop. A character whose first byte may start a rule is
+// tested against the bytes at hand before any look-ahead; the rows hold the cases where
+// that test could differ from the look-ahead. Each runs from pushed text and from a
+// stream.
+struct FlowCase {
+    const char* name;
+    std::string rules;    // definitions for rpldefine
+    std::string input;
+    std::string expect;
+};
+
+TEST_F(Rules, RulesMeetTheInputAsItFlows) {
+    const std::string FB = "\x82\x61";   // Ｂ: its trail byte is "a"
+    const std::string FA = "\x82\x60";   // Ａ: same lead byte
+    const FlowCase rows[] = {
+        {"in running text and at a line start", "triggers/TRIGGERS/",
+         "the triggers fire; trig trigger triggers\ntriggers\n",
+         "the TRIGGERS fire; trig trigger TRIGGERS\r\nTRIGGERS\r\n"},
+        {"a start cut by the end of the input", "triggers/TRIGGERS/", "a trigge",
+         "a trigge"},
+        {"a search across a line end", "end\nstart/X/", "the end\nstart here\nend\nstop\n",
+         "the X here\r\nend\r\nstop\r\n"},
+        {"a search does not run into the next line", "ab/X/", "a\nb ab\n", "a\r\nb X\r\n"},
+        {"the trail byte of a double-byte character starts nothing", "ab/X/",
+         FB + "b ab\n", FB + "b X\r\n"},
+        {"a double-byte start with another trail byte", FA + "x/X/",
+         FB + "x " + FA + "x\n", FB + "x X\r\n"},
+        {"letters in either case under i", "triggers/T/i/",
+         "TRIGGERS Triggers tRiGgErS trigger\n", "T T T trigger\r\n"},
+        {"either width under I", "ab/X/I/", FA + FB + " AB ab aB\n", "X X X X\r\n"},
+        {"word anchors", "{cat}/X/", "concat cat cats cat.\n", "concat X cats X.\r\n"},
+        {"line-start anchor", "^cat/X/", "cat cat\ncat\n", "X cat\r\nX\r\n"},
+        {"line-end anchor", "cat$/X/", "cat cat\ncats\n", "cat X\r\ncats\r\n"},
+        {"a longer search first, then its prefix", "abc/1//ab/2/", "abc abd ab\n",
+         "1 2d 2\r\n"},
+        {"a rule that fails after its literal start gives the text back", "abc}/X//bcdefg/Y/",
+         "abcdefg abc\n", "aY X\r\n"},
+        {"a wildcard after a literal start", "<*>/T/", "a <b> < c\n", "a T < c\r\n"},
+    };
+    for (const FlowCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (bool stream : {false, true}) {
+            SCOPED_TRACE(stream ? "from a stream" : "from pushed text");
+            reset();
+            rplclear(rpl.rules);
+            settings.rflag = 1;
+            rpldefine(row.rules.c_str());
+            std::string out = stream ? formatfile(row.input) : format(row.input);
+            EXPECT_EQ(visible(out), visible(row.expect));
+        }
+    }
+}
+
+// The stream refills its buffer every 65,536 bytes: a search whose bytes lie on both
+// sides of that point is read ahead across it.
+TEST_F(Rules, SearchAcrossTheStreamBuffer) {
+    for (std::size_t cut = 1; cut < 10; ++cut) {
+        SCOPED_TRACE(cut);
+        reset();
+        rplclear(rpl.rules);
+        settings.rflag = 1;
+        rpldefine("triggers/[T]//WORTHWHILE/[W]/i/");
+        std::string text;
+        while (text.size() < 65536 - 40) text += "trig worth then more text here\n";
+        text.append(65536 - cut - text.size(), 'x');
+        text += " triggers worthwhile\n";
+        std::string out = formatfile(text);
+        EXPECT_NE(out.find(" [T] [W]\r\n"), std::string::npos);
+        EXPECT_EQ(out.find("triggers"), std::string::npos);
+    }
+}
+
 }  // namespace
 }  // namespace zam

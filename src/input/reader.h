@@ -51,6 +51,22 @@ inline Code readc() {
     return readodd(b);
 }
 
+// The bytes readc delivers next, as far as they are at hand without reading: the pending
+// pushed text, else the bytes the stream holds in its buffer. n gets their count, 0 when
+// none are at hand. Characters are read from them as they stand, except that an end-of-
+// text byte (26) may end the input or be passed over.
+inline const char* peekahead(std::size_t& n) {
+    if (in.srcptr != srcbufsize) {
+        n = srcbufsize - in.srcptr;
+        return in.srcbuf.data() + in.srcptr;
+    }
+    if (in.textonly || drv.infile == nullptr) {
+        n = 0;
+        return nullptr;
+    }
+    return reinterpret_cast<const char*>(drv.infile->buffered(n));
+}
+
 // Pushes one character back (0xFFFF is ignored); a double-byte code as its two bytes.
 void unreadc(Code c);
 // Pushes len bytes in front of the pending text, so that they are read next, in order.

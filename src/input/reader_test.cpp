@@ -176,6 +176,28 @@ TEST_F(ReaderTest, TextOnlyHidesTheStream) {
     EXPECT_EQ(readc(), 's');
 }
 
+// The bytes at hand are those readc delivers next: the pending pushed text alone, else
+// the stream's buffered bytes, translated (CR LF as LF, nothing past ^Z); none when the
+// stream is hidden or missing.
+TEST_F(ReaderTest, PeeksAtTheBytesAtHand) {
+    auto peek = [] {
+        std::size_t n = 99;
+        const char* p = peekahead(n);
+        return n == 0 ? std::string() : std::string(p, n);
+    };
+    EXPECT_EQ(peek(), "") << "no stream";
+    source("ab\r\ncd\x1A" "ef");
+    EXPECT_EQ(peek(), "") << "nothing buffered before the first read";
+    EXPECT_EQ(readc(), 'a');
+    EXPECT_EQ(peek(), "b\ncd");
+    pushtext("xy", 2);
+    EXPECT_EQ(peek(), "xy") << "pushed text comes first";
+    EXPECT_EQ(readn(3), (std::vector<Code>{'x', 'y', 'b'}));
+    EXPECT_EQ(peek(), "\ncd");
+    in.textonly = true;
+    EXPECT_EQ(peek(), "");
+}
+
 TEST_F(ReaderTest, SourceBufferHolds4096Bytes) {
     const std::string full(srcbufsize, 'x');
     pushtext(full);

@@ -30,6 +30,11 @@ public:
 
     // Next byte 0..255, or -1 at the end of the stream.
     int getbyte() { return pos_ < len_ ? buf_[pos_++] : refill(); }
+    // The bytes getbyte delivers next without reading the descriptor; n gets their count.
+    const unsigned char* buffered(std::size_t& n) const {
+        n = len_ - pos_;
+        return buf_ + pos_;
+    }
 
     // Switches between text and binary reading for the bytes not yet read.
     void settextmode(bool textmode) { text_ = textmode; }
