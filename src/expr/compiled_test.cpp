@@ -4,6 +4,7 @@
 // variables left behind must be the same.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <random>
 #include <string>
@@ -212,6 +213,29 @@ TEST_F(CompiledTest, ScansKeptByTextEndWhereTheScanEnds) {
                 }
             }
         }
+    }
+}
+
+// A number asked for alone still meets the buffer bound its text would meet: a buffer
+// too small for the text of 1/3 ends the program as a text result does.
+TEST_F(CompiledTest, NumbersAskedForAloneMeetTheBufferBound) {
+    for (bool tree : {false, true}) {
+        SCOPED_TRACE(tree);
+        compiled.enabled = tree;
+        settings.evalsize = 8;
+        EXPECT_EXIT(
+            {
+                try {
+                    evalnum("1 / 3");
+                } catch (const ExitRequest& e) {
+                    std::_Exit(e.status);
+                }
+                std::_Exit(0);
+            },
+            testing::ExitedWithCode(3), "Eval buffer over");
+        settings.evalsize = 40;
+        EXPECT_EQ(evalnum("x = 1 / 3, x++"), 0.333333333333333);
+        EXPECT_EQ(getvar("x"), "1.33333333333333");
     }
 }
 

@@ -88,7 +88,9 @@ std::string evalbuf(const char* text, const char** end, int mode) {
 }
 
 double evalnum(const char* text, const char** end, int mode) {
-    inbuffer([&](char* out, const char* lim) { return exprto(out, lim, text, end, mode); });
+    inbuffer([&](char* out, const char* lim) {
+        return exprto(out, lim, text, end, mode | evalnumonly);
+    });
     return val.valnum;
 }
 

@@ -20,6 +20,9 @@ namespace zam {
 inline constexpr int evalcomma = 0;    // a comma expression
 inline constexpr int evalassign = 1;   // an assignment expression: no top-level comma
 inline constexpr int evalprimary = 3;  // exactly one primary (2 means the same)
+// Added to a mode by evalnum: the text of the result is not wanted (it is not written
+// when the buffer has room for any number's text, so no "Eval buffer over" is missed).
+inline constexpr int evalnumonly = 16;
 
 // Failure actions of evalscan: what an unclosed or empty scan returns.
 inline constexpr int scanreport = 0;   // report syntax errors; return where the scan stopped

@@ -779,6 +779,9 @@ bool startsexpr(const char* p) {
 }
 
 int exprto(char* out, const char* lim, const char* text, const char** end, int mode) {
+    // Only the number is read: with room for any number's text, none needs writing.
+    bool numonly = (mode & evalnumonly) != 0 && lim - out >= 40;
+    mode &= ~evalnumonly;
     ExprScope saved;
     const char* p = ws(text);
     parse.exprp = parse.exprstart = p;
@@ -794,7 +797,7 @@ int exprto(char* out, const char* lim, const char* text, const char** end, int m
         else if (mode == 1) assign();
         else primary();
     }
-    int n = needtext(val.valnum);
+    int n = numonly ? 0 : needtext(val.valnum);
     if (end) {
         *end = backsp(text, parse.exprp);
     } else {

@@ -174,13 +174,13 @@ void st_for(const char* text) {
     {
         FrameScope frame;
         macro.ctlflag = ctlnone;
-        if (!parts.init.empty()) evalbuf(parts.init.c_str());
+        if (!parts.init.empty()) evalnum(parts.init.c_str());
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
             if (!parts.cond.empty() && evalnum(parts.cond.c_str()) == 0) break;
             runitems(items, 2, items.size());
             if ((macro.ctlflag == ctlnone || macro.ctlflag == ctlcontinue) && !parts.step.empty())
-                evalbuf(parts.step.c_str());
+                evalnum(parts.step.c_str());
         }
     }
     endloop();
