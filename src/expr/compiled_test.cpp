@@ -4,6 +4,8 @@
 // variables left behind must be the same.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <random>
@@ -12,6 +14,7 @@
 
 #include "expr/compiled.h"
 #include "expr/exprtest.h"
+#include "format/line.h"
 
 namespace zam {
 namespace {
@@ -44,6 +47,7 @@ protected:
         setvar("s", "abc");
         setvar("z", "007");
         setvar("f", "2.5");
+        line.aindent = 0;   // the system variable the texts use
         parse.depth = depth;
         compiled.enabled = tree;
         long long before = compiled.runs;
@@ -63,8 +67,10 @@ protected:
             EXPECT_EQ(bytree.o.text, byparser.o.text);
             EXPECT_EQ(bytree.o.error, byparser.o.error);
             EXPECT_EQ(bytree.o.fatal, byparser.o.fatal);
-            if (byparser.o.error.empty()) {
-                EXPECT_EQ(bytree.o.num, byparser.o.num);
+            if (byparser.o.error.empty()) {   // the same bits: NaN and -0 included
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(bytree.o.num),
+                          std::bit_cast<std::uint64_t>(byparser.o.num))
+                    << bytree.o.num << " " << byparser.o.num;
             }
             EXPECT_EQ(bytree.vars, byparser.vars);
             walked = walked || bytree.walked > 0;
@@ -169,6 +175,12 @@ TEST_F(CompiledTest, NumbersKeptBesideVariablesFollowTheirTexts) {
     }
 }
 
+// ZAM_RANDOM_SCALE multiplies the number of random texts (a longer run by hand).
+int randomscale() {
+    const char* scale = std::getenv("ZAM_RANDOM_SCALE");
+    return scale && std::atoi(scale) > 0 ? std::atoi(scale) : 1;
+}
+
 // Random texts over a small alphabet of tokens, valid and not: the tree and the
 // parser agree on every one.
 TEST_F(CompiledTest, RandomTextsAgree) {
@@ -176,13 +188,15 @@ TEST_F(CompiledTest, RandomTextsAgree) {
         "1", "0", "2.5", "007", "A", "s", "z", "x", "i", "+", "-", "*", "/", "%",
         "**", "<<", ">>", "&", "|", "^", "&&", "||", "!", "~", "==", "!=", "<", "<=",
         ">", ">=", "?", ":", "=", "+=", "-=", "*=", "++", "--", "(", ")", ",", "\"t\"",
-        "\"\"", ".", "len(s)", " ",
+        "\"\"", ".", "len(s)", " ", "[", "]", ";", "@", "'a'", ".aindent", "1e3", "0x1F",
+        "/=", "%=", "**=", "<<=", "f(", "int(", "substr(s,", "\x82\xa0", "\"\\x41\"", "`",
+        "{A}", "$v", "..", "1.", "-",
     };
     std::mt19937 rng(11);
     std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
     std::uniform_int_distribution<int> length(1, 9);
     int walked = 0;
-    for (int k = 0; k < 1500; ++k) {
+    for (int k = 0; k < 1500 * randomscale(); ++k) {
         std::string text;
         for (int n = length(rng); n > 0; --n) text += tokens[pick(rng)];
         if (same(text)) walked++;
