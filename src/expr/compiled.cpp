@@ -130,6 +130,25 @@ private:
         Compiler& c_;
     };
 
+    // Skip mode and quiet mode for the parser's scan of a leaf, put back on every exit.
+    class QuietScan {
+    public:
+        QuietScan() : noeval_(val.noeval), nwflag_(settings.nwflag) {
+            val.noeval = 1;
+            settings.nwflag = 1;
+        }
+        ~QuietScan() {
+            val.noeval = noeval_;
+            settings.nwflag = nwflag_;
+        }
+        QuietScan(const QuietScan&) = delete;
+        QuietScan& operator=(const QuietScan&) = delete;
+
+    private:
+        int noeval_;
+        int nwflag_;
+    };
+
     int step(int prim, const char* name, const char* end, int delta, bool postfix) {
         if (end == name) throw Reject{};   // "Illegal assignment"
         Node n;
@@ -371,15 +390,13 @@ private:
     // skip mode, quietly: a primary that would report anything is not compiled.
     int leaf(const char* p) {
         long quieted = parse.quieted;
-        int noeval = val.noeval;
-        int nwflag = settings.nwflag;
-        val.noeval = 1;
-        settings.nwflag = 1;
-        parse.unclosed = 0;
-        parse.peak = 0;
-        const char* end = primaryat(p);
-        val.noeval = noeval;
-        settings.nwflag = nwflag;
+        const char* end;
+        {
+            QuietScan quiet;
+            parse.unclosed = 0;
+            parse.peak = 0;
+            end = primaryat(p);
+        }
         if (parse.quieted != quieted || parse.unclosed) throw Reject{};
         // A leaf in a branch not taken is scanned by the parser, which counts its
         // nesting (a call's arguments too): the bound check before a walk covers it.
@@ -745,8 +762,7 @@ namespace {
 
 std::shared_ptr<const Tree> findtree(const char* p, int m, int nk) {
     Recent& r = recentslot(p);
-    if (r.at == p && r.mode == m && r.nk == nk &&
-        std::memcmp(r.text.data(), p, r.text.size() + 1) == 0)
+    if (r.at == p && r.mode == m && r.nk == nk && std::strcmp(r.text.c_str(), p) == 0)
         return r.tree;
     std::string_view text(p);
     if (text.size() > maxcompiledlen) return nullptr;
