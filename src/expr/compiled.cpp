@@ -5,7 +5,8 @@
 // system variables, groups, every operator, assignments, ++ and --, and leaves string
 // literals, character constants and calls to the parser (a leaf is evaluated by the
 // parser's own primary at its place in the text). Anything else, a syntax error
-// included, is left to the parser, which reports it where it stands.
+// included, is left to the parser, which reports it where it stands; so is a text with
+// more than one call (see primary).
 #include "expr/compiled.h"
 
 #include <algorithm>
@@ -100,6 +101,7 @@ private:
     const char* pos_;
     Tree& code_;
     int depth_ = 0;
+    int calls_ = 0;         // calls among the leaves
 
     int off(const char* p) const { return static_cast<int>(p - base_); }
 
@@ -449,6 +451,11 @@ private:
         const char* end = skipname(p);
         if (isopener(*end)) {
             if (*end != '(' && *end != '"') throw Reject{};
+            // A call may turn quiet mode on (a macro running nw); a later call of an
+            // unknown function then leaves its arguments to be read as the next
+            // operand, which only the parser can follow. Texts with a second call
+            // are left to the parser.
+            if (++calls_ > 1) throw Reject{};
             return leaf(p);
         }
         pos_ = end;

@@ -105,11 +105,12 @@ TEST_F(CompiledTest, EveryOperatorGivesTheParsersResult) {
         "1 +", "(1", "1 2 +", "x = ", "5++", "\"a\"++", "1 = 2", "1 ? 2", "$a = 3",
         "$a += 1", "_x = 4", "1 / 0", "A % 0", "A /= 0", "x = 1, 1 / 0", "3abc",
         "1..2", ".nosuchvariable", ".w", ".w + 1", "nosuchfunction(1)", "1 $",
+        "len(s) + int(f)", "len(s) nosuchfunction(1)",
     };
     int walked = 0;
     for (const char* c : cases)
         if (same(c)) walked++;
-    // All but the eleven syntax errors take the tree.
+    // All but the eleven syntax errors take the tree (calls' arguments at least).
     EXPECT_EQ(walked, static_cast<int>(std::size(cases)) - 11);
 }
 
