@@ -2,6 +2,7 @@
 // raw code bytes, trimming, and walking the line by columns.
 #include "format/linebuf.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/diag.h"
@@ -215,6 +216,10 @@ void laddc(Code c) {
 
 void lrepeat(Code c, int n) {
     if (n <= 0) return;
+    // While the prefix and indentation are put, cells past the margin are dropped, and
+    // each repeat takes a column: a count beyond the columns of a line (an indentation
+    // a macro set with setind) would only spin.
+    if (line.setup) n = std::min(n, maxcols);
     if (settings.szflag && (c == 0x20 || c == 0x8640)) {
         for (int k = n / 2; k > 0; --k) lputc(0x8140);
         n %= 2;
