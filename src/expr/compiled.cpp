@@ -257,14 +257,9 @@ private:
         int left = juxt();
         for (;;) {
             const char* q = skipsp(pos_);
-            int op = 0, len = 2;
-            if (q[0] == '=' && q[1] == '=') op = '=';
-            else if (q[0] == '!' && q[1] == '=') op = '!';
-            else if (q[0] == '<' && q[1] == '=') op = 'l';
-            else if (q[0] == '>' && q[1] == '=') op = 'g';
-            else if (q[0] == '<' && q[1] != '<') op = '<', len = 1;
-            else if (q[0] == '>' && q[1] != '>') op = '>', len = 1;
-            else return left;
+            int op = 0;
+            int len = compareop(q, &op);
+            if (len == 0) return left;
             pos_ = q + len;
             Op kind = op == '=' || op == '!' ? Op::Equal : Op::Compare;
             left = binary(kind, op, left, juxt());
@@ -575,14 +570,16 @@ public:
             eval(n.a);
             double a = val.valnum;
             eval(n.b);
-            double d = addround(a, -val.valnum);
-            setnum(n.sub == '<' ? d < 0 : n.sub == 'l' ? d <= 0 : n.sub == '>' ? d > 0 : d >= 0);
+            setnum(ordered(n.sub, a, val.valnum));
             return;
         }
-        case Op::Equal:
+        case Op::Equal: {
             eval(n.a);
-            equality(n);
+            EqualLeft left = equalleft();
+            eval(n.b);
+            equalright(left, n.sub == '=');
             return;
+        }
         case Op::And:
             eval(n.a);
             if (val.valnum != 0) eval(n.b);
@@ -633,25 +630,6 @@ private:
         val.valbuf = start;
         val.vallen = total;
         val.valnum = neednum(0);
-    }
-
-    // == and !=: the right text is written behind the left one.
-    void equality(const Node& n) {
-        double a = val.valnum;
-        needtext(a);
-        char* left = val.valbuf;
-        int leftlen = val.vallen;
-        val.valbuf = left + leftlen + 1;
-        needroom(val.valbuf, val.valend, 0);
-        val.valbuf[0] = '\0';
-        val.vallen = 0;
-        eval(n.b);
-        double b = val.valnum;
-        needtext(b);
-        bool same = addround(a, -b) == 0 && val.vallen == leftlen &&
-                    std::memcmp(left, val.valbuf, static_cast<std::size_t>(leftlen)) == 0;
-        val.valbuf = left;
-        setnum(same == (n.sub == '='));
     }
 
     void assign(const Node& n) {

@@ -358,27 +358,15 @@ void juxt() {
     val.valnum = neednum(0);
 }
 
-// == and != compare numbers and texts: the right text is written behind the left.
+// == and != compare numbers and texts (see equalleft).
 void equality(bool equal) {
     if (val.noeval) {
         juxt();
         return;
     }
-    double a = val.valnum;
-    needtext(a);
-    char* left = val.valbuf;
-    int leftlen = val.vallen;
-    val.valbuf = left + leftlen + 1;
-    needroom(val.valbuf, val.valend, 0);
-    val.valbuf[0] = '\0';
-    val.vallen = 0;
+    EqualLeft left = equalleft();
     juxt();
-    double b = val.valnum;
-    needtext(b);
-    bool same = addround(a, -b) == 0 && val.vallen == leftlen &&
-                std::memcmp(left, val.valbuf, static_cast<std::size_t>(leftlen)) == 0;
-    val.valbuf = left;
-    setnum(same == equal);
+    equalright(left, equal);
 }
 
 // Level 9: == != < <= > >=, one level, left-associative.
@@ -386,14 +374,9 @@ void compare() {
     juxt();
     for (;;) {
         const char* q = ws(parse.exprp);
-        int op = 0, len = 2;
-        if (q[0] == '=' && q[1] == '=') op = '=';
-        else if (q[0] == '!' && q[1] == '=') op = '!';
-        else if (q[0] == '<' && q[1] == '=') op = 'l';
-        else if (q[0] == '>' && q[1] == '=') op = 'g';
-        else if (q[0] == '<' && q[1] != '<') op = '<', len = 1;
-        else if (q[0] == '>' && q[1] != '>') op = '>', len = 1;
-        else return;
+        int op = 0;
+        int len = compareop(q, &op);
+        if (len == 0) return;
         parse.exprp = q + len;
         if (op == '=' || op == '!') {
             equality(op == '=');
@@ -401,8 +384,7 @@ void compare() {
         }
         double a = val.valnum;
         juxt();
-        double d = addround(a, -val.valnum);
-        setnum(op == '<' ? d < 0 : op == 'l' ? d <= 0 : op == '>' ? d > 0 : d >= 0);
+        setnum(ordered(op, a, val.valnum));
     }
 }
 
@@ -769,6 +751,43 @@ const char* primaryat(const char* p) {
     parse.exprp = p;
     primary();
     return parse.exprp;
+}
+
+int compareop(const char* q, int* op) {
+    if ((q[0] == '=' || q[0] == '!' || q[0] == '<' || q[0] == '>') && q[1] == '=') {
+        *op = q[0] == '<' ? 'l' : q[0] == '>' ? 'g' : q[0];
+        return 2;
+    }
+    if ((q[0] == '<' || q[0] == '>') && q[1] != q[0]) {
+        *op = q[0];
+        return 1;
+    }
+    return 0;
+}
+
+bool ordered(int op, double a, double b) {
+    double d = addround(a, -b);
+    return op == '<' ? d < 0 : op == 'l' ? d <= 0 : op == '>' ? d > 0 : d >= 0;
+}
+
+EqualLeft equalleft() {
+    EqualLeft left{val.valnum, val.valbuf, 0};
+    needtext(left.num);
+    left.len = val.vallen;
+    val.valbuf = left.text + left.len + 1;
+    needroom(val.valbuf, val.valend, 0);
+    val.valbuf[0] = '\0';
+    val.vallen = 0;
+    return left;
+}
+
+void equalright(const EqualLeft& left, bool equal) {
+    double b = val.valnum;
+    needtext(b);
+    bool same = addround(left.num, -b) == 0 && val.vallen == left.len &&
+                std::memcmp(left.text, val.valbuf, static_cast<std::size_t>(left.len)) == 0;
+    val.valbuf = left.text;
+    setnum(same == equal);
 }
 
 bool startsexpr(const char* p) {

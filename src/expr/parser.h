@@ -57,6 +57,22 @@ void settext(std::string_view text);
 void settextnum(std::string_view text, double x);
 // True when another operand follows directly at q: juxtaposition.
 bool juxtaposes(const char* q);
+// Length of the comparison operator at q, 0 when none; *op receives '=' '!' for == !=,
+// '<' 'l' '>' 'g' for < <= > >= (not << >>).
+int compareop(const char* q, int* op);
+// < <= > >= (op '<', 'l', '>', 'g'): the rounded difference decides, as for sums.
+bool ordered(int op, double a, double b);
+// == and != compare numbers and texts: the right text is written behind the left one.
+// equalleft keeps the current value as the left operand and starts an empty value
+// behind it for the right operand; once that is evaluated, equalright compares the two
+// and makes the value 1 or 0 (equal: == , else !=).
+struct EqualLeft {
+    double num;
+    char* text;
+    int len;
+};
+EqualLeft equalleft();
+void equalright(const EqualLeft& left, bool equal);
 // Evaluates the one primary at p as the parser does (parse.depth counts it); returns
 // where it ends.
 const char* primaryat(const char* p);
