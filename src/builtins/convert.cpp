@@ -223,7 +223,7 @@ int fn_unq(Out o, std::string_view s) {
     return at;
 }
 
-// An empty f (none written) is an empty spec: the value's text unchanged.
+// An empty f (none written) is an empty format specification: the value's text unchanged.
 int fn_cvt(Out o, std::string_view f, std::string_view v) {
     return fmtvalue(o.p, o.lim, f.substr(0, maxspec), v);
 }

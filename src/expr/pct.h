@@ -1,5 +1,5 @@
 // Pieces of the %-conversions that built-in functions share: value formatting by a
-// spec, Roman numerals, ordinals, kanji digits, environment variables. Each writes a
+// format specification, Roman numerals, ordinals, kanji digits, environment variables. Each writes a
 // text at out (lim is the last byte its NUL may take; a text that does not fit is the
 // fatal "Eval buffer over"), terminates it and returns its length.
 #pragma once
@@ -9,13 +9,13 @@
 
 namespace zam {
 
-// Longest spec that is used; the rest of a longer one is ignored.
+// Longest format specification that is used; the rest of a longer one is ignored.
 inline constexpr std::size_t maxspec = 50;
 // Widths and precisions are read up to this bound: any larger one gives a text that no
 // evaluation buffer (at most 32,767 bytes) holds, so the result is unchanged by it.
 inline constexpr int maxfmtwidth = 65535;
 
-// Formats a value's text by a spec: flags "-+ #", width, precision and a type letter.
+// Formats a value's text by a format specification: flags "-+ #", width, precision and a type letter.
 // Reports "Invalid Format: %s" and "Unknown format type: %c".
 int fmtvalue(char* out, const char* lim, std::string_view spec, std::string_view text);
 // n in Roman numerals for 1..3999 (lower or upper case), else in decimal.
