@@ -132,25 +132,6 @@ private:
         Compiler& c_;
     };
 
-    // Skip mode and quiet mode for the parser's scan of a leaf, put back on every exit.
-    class QuietScan {
-    public:
-        QuietScan() : noeval_(val.noeval), nwflag_(settings.nwflag) {
-            val.noeval = 1;
-            settings.nwflag = 1;
-        }
-        ~QuietScan() {
-            val.noeval = noeval_;
-            settings.nwflag = nwflag_;
-        }
-        QuietScan(const QuietScan&) = delete;
-        QuietScan& operator=(const QuietScan&) = delete;
-
-    private:
-        int noeval_;
-        int nwflag_;
-    };
-
     int step(int prim, const char* name, const char* end, int delta, bool postfix) {
         if (end == name) throw Reject{};   // "Illegal assignment"
         Node n;
@@ -389,7 +370,7 @@ private:
         long quieted = parse.quieted;
         const char* end;
         {
-            QuietScan quiet;
+            ScanScope quiet(true);
             parse.unclosed = 0;
             parse.peak = 0;
             end = primaryat(p);

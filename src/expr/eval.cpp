@@ -62,25 +62,6 @@ std::string inbuffer(Evaluator run) {
     return std::string(buf.get(), n);
 }
 
-// Holds skip mode and quiet mode for a scan; restores both afterwards.
-class ScanScope {
-public:
-    explicit ScanScope(bool quiet) : noeval_(val.noeval), nwflag_(settings.nwflag) {
-        val.noeval = 1;
-        if (quiet) settings.nwflag = 1;
-    }
-    ~ScanScope() {
-        val.noeval = noeval_;
-        settings.nwflag = nwflag_;
-    }
-    ScanScope(const ScanScope&) = delete;
-    ScanScope& operator=(const ScanScope&) = delete;
-
-private:
-    int noeval_;
-    int nwflag_;
-};
-
 }  // namespace
 
 std::string evalbuf(const char* text, const char** end, int mode) {

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/settings.h"
+#include "expr/value.h"
+
 namespace zam {
 
 struct ParseState {
@@ -93,5 +96,25 @@ int pctto(char* out, const char* lim, const char* text, const char** end);
 int putbytes(char* out, const char* lim, int at, const char* bytes, int n);
 // Terminates the text of length n at out unless in skip mode; returns n, or 0 in skip mode.
 int endtext(char* out, int n);
+
+// Holds skip mode and quiet mode for a scan (the parser's, or the parsed form's
+// scan of a leaf); restores both on every exit.
+class ScanScope {
+public:
+    explicit ScanScope(bool quiet) : noeval_(val.noeval), nwflag_(settings.nwflag) {
+        val.noeval = 1;
+        if (quiet) settings.nwflag = 1;
+    }
+    ~ScanScope() {
+        val.noeval = noeval_;
+        settings.nwflag = nwflag_;
+    }
+    ScanScope(const ScanScope&) = delete;
+    ScanScope& operator=(const ScanScope&) = delete;
+
+private:
+    int noeval_;
+    int nwflag_;
+};
 
 }  // namespace zam
