@@ -25,8 +25,9 @@ namespace zamfuzz {
 // so only a hang the interrupt cannot end is a finding (the fuzzer's timeout). The budget
 // is short: a few kilobytes of text format in a millisecond or two even under the
 // sanitizers, and inputs that loop until the interrupt would otherwise take most of the
-// campaign's time.
-inline constexpr long budgetusec = 10000;
+// campaign's time: at 10 ms they held the text target near 150 executions a second, at
+// 3 ms it runs near 380 on the same inputs.
+inline constexpr long budgetusec = 3000;
 
 inline void interrupt(int) {
     zam::breakflag = 1;
