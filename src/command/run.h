@@ -15,6 +15,12 @@ inline constexpr const char* resetcmds =
 // end with a continuation mark "\"; comments are cut off.
 std::string readcmdline();
 
+// readcmdline, except that a line whose bytes and surroundings match one kept by the
+// running macro body (command/keptlines.h) gives the kept text, which lasts as long as
+// the body runs, and leaves hold alone. Any other line is read into hold (and kept
+// when a body runs and its store has room), and hold's text is returned.
+const char* nextcmdline(std::string& hold);
+
 // Executes a command line: commands separated by blanks, each with its prefixes.
 void runcmdline(const char* text);
 

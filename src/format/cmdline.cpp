@@ -13,11 +13,12 @@
 namespace zam {
 
 void linecmd(bool atstart) {
-    std::string text = readcmdline();
-    runcmdline(text.c_str());
+    std::string hold;
+    const char* text = nextcmdline(hold);
+    runcmdline(text);
     countline();
     if (!atstart || hasbody()) return;
-    if (!text.empty()) {
+    if (*text != '\0') {
         newpara();
         return;
     }

@@ -2,6 +2,7 @@
 #include "macro/args.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "command/executor.h"
 #include "core/diag.h"
@@ -122,9 +123,10 @@ std::string readblock(std::string& following) {
             block.append(in.ibuf.data(), n);
             continue;
         }
-        std::string line = readcmdline();
+        std::string hold;
+        std::string_view line = nextcmdline(hold);
         const char* close = nullptr;
-        if (blockend(line.c_str(), line.c_str() + line.size(), false, &close)) {
+        if (blockend(line.data(), line.data() + line.size(), false, &close)) {
             following = skipsp(close);
             break;
         }

@@ -188,6 +188,7 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
         LocalScope locals(!share);
         if (!share) bindparams(def->params, list, argc);
         clearreply();
+        KeptScope keep(&def->kept);
         runitem(&def->body, 1);
     }
     // A return (or break, continue, an error) ends this body only.

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "command/keptlines.h"
 #include "expr/args.h"
 
 namespace zam {
@@ -22,6 +23,8 @@ struct Definition {
     bool hasparams = false;  // a parameter list was given
     std::string params;    // names separated by single blanks, the first one optionally
                            // "@name"; or "!" (share the caller's local variables)
+    mutable KeptLines kept;   // command lines of the body as calls read them (dropped
+                              // with the definition when it is redefined or deleted)
 };
 
 // The loop-control flag: what stops the items of a body.

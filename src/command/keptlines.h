@@ -1,0 +1,48 @@
+// Command lines kept with a macro body: the text readcmdline gave for the bytes at a
+// place of the pending text, so that the same bytes met again give the same text
+// without being read character by character.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "command/run.h"
+
+namespace zam {
+
+// One command line as readcmdline read it from pending pushed text.
+struct KeptLine {
+    std::size_t rest = 0;       // pending bytes when its reading began (its place)
+    std::string bytes;          // every byte it read, line feeds included
+    std::size_t lastline = 0;   // length of the last physical line (the input line
+                                // buffer holds it afterwards)
+    bool toend = false;         // reading stopped at the end of the pending text
+    bool nk = false;            // read in non-kanji mode (bytes pair differently)
+    int depth = 0;              // deepest expression nesting it was read at: its scans
+                                // give the same ends at this depth and any shallower one
+    int unclosed = 0;           // the scans' unclosed mark it left
+    std::string text;           // the command text
+};
+
+// The command lines of one body. Lines are only added (their texts stay where they
+// are while the store lives), at most maxkeptlines.
+struct KeptLines {
+    std::deque<KeptLine> lines;
+    std::size_t next = 0;       // the line after the last one used, looked at first
+};
+inline constexpr std::size_t maxkeptlines = 256;
+
+// The store of the running body, or null; set for the life of the scope.
+class KeptScope {
+public:
+    explicit KeptScope(KeptLines* store);
+    ~KeptScope();
+    KeptScope(const KeptScope&) = delete;
+    KeptScope& operator=(const KeptScope&) = delete;
+
+private:
+    KeptLines* saved_;
+};
+
+}  // namespace zam
