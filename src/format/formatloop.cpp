@@ -40,8 +40,8 @@ inline bool spacingwanted() {
 // What the running-text path may skip. runfast: the character needs none of the
 // full path (the line's body began, past its leading part, no replacement stage, no
 // spacing or alignment test, so alignwas stays clear). plaincell: a single-byte
-// character that fits the width is stored as laddc stores it in its common case (w
-// on; no wl, pj or enlargement). The settings they read (plainset) change only by
+// character that fits the width (without w, the columns of a line written whole) is
+// stored as laddc stores it in its common case (no wl, pj or enlargement). The settings they read (plainset) change only by
 // commands, which run from the replacement stage and from the texts of new lines
 // (quote prefix, page header): they are read again at the start of the loop, after
 // each character that passed the stage or wrote a line, and after a fold on the
@@ -53,7 +53,7 @@ bool plainset = false;   // no spacing or alignment setting is on
 void checksettings() {
     const Settings& st = settings;
     plainset = (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) == 0;
-    plaincell = st.wflag != 0 && (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
+    plaincell = (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
 }
 
 // Characters the running-text path takes, by their first byte (the lead byte of a
@@ -108,12 +108,15 @@ inline bool rulestart(Code c) {
     return t == 3 || (t == 4 && c != 0x8140 && c != 0x8640);
 }
 
-// laddc's common case inline: a single-byte character that fits the width, on the
-// running-text path. False when laddc has to take it.
+// laddc's common case inline: a single-byte character that fits the width (without w:
+// that needs no flush), on the running-text path. False when laddc has to take it.
 inline bool runchar(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
-    if (c > 0xFF || !plaincell || s >= settings.width || pos > linebytemax - 2) return false;
+    bool folding = settings.wflag != 0;
+    if (c > 0xFF || !plaincell || s >= (folding ? settings.width : flushcol) ||
+        pos > linebytemax - 2)
+        return false;
     if (line.kanjimode) {
         line.kanjimode = false;
         ++line.shiftcount;
@@ -121,7 +124,7 @@ inline bool runchar(Code c) {
     line.linebuf[pos] = static_cast<char>(c);
     line.colpos[s + 1] = pos + 1;
     line.xpos = s + 1;
-    fold.hangflag = false;
+    if (folding) fold.hangflag = false;
     return true;
 }
 
