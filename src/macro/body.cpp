@@ -6,10 +6,12 @@
 #include <string_view>
 
 #include "command/executor.h"
+#include "command/reply.h"
 #include "core/diag.h"
 #include "format/formatloop.h"
 #include "format/textrun.h"
 #include "input/reader.h"
+#include "input/sjis.h"
 #include "macro/args.h"
 #include "macro/macro.h"
 
@@ -73,16 +75,12 @@ void runtext(const char* text, std::size_t len) {
     }
 }
 
-std::size_t runitem(const ArgItem* items, std::size_t count) {
-    macro.ctlflag = ctlnone;
-    const ArgItem& first = items[0];
-    if (first.type == itemblock || first.type == itemexpblock) {
-        SolScope sol;
-        runtext(first.text.data(), first.text.size());
-        return 1;
-    }
-    if (first.type != itemraw) return 1;
-    std::string line;
+namespace {
+
+// Joins the run of raw items at items[0] as runitem does: up to an else that no if in
+// the run claims.
+void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
+    run.line.clear();
     int ifs = 0;
     std::size_t used = 0;
     for (; used < count && items[used].type == itemraw; ++used) {
@@ -93,16 +91,50 @@ std::size_t runitem(const ArgItem* items, std::size_t count) {
         } else if (w == "if") {
             ++ifs;
         }
-        line += items[used].text;
+        run.line += items[used].text;
     }
-    if (used == 0) return 1;
-    runcmdline(line.c_str());
-    return used;
+    run.used = used;
+    run.count = count;
+    // runcmdline meets a "#" prefix (not "##") first: the rest of the line is evaluated
+    // and nothing else of it runs.
+    const char* p = skipsp(run.line.c_str());
+    run.eval = p[0] == '#' && p[1] != '#' ? static_cast<std::size_t>(p + 1 - run.line.c_str()) : 0;
 }
 
-void runitems(const ArgList& items, std::size_t from, std::size_t to) {
+// Runs a body item; kept (when not null) holds the joined run of raw items at this
+// item, joined here on first use and never changed after.
+std::size_t runjoined(const ArgItem* items, std::size_t count, JoinedRun* kept) {
+    macro.ctlflag = ctlnone;
+    const ArgItem& first = items[0];
+    if (first.type == itemblock || first.type == itemexpblock) {
+        SolScope sol;
+        runtext(first.text.data(), first.text.size());
+        return 1;
+    }
+    if (first.type != itemraw) return 1;
+    JoinedRun local;
+    const JoinedRun* run = kept;
+    if (kept == nullptr || kept->count != count) {
+        JoinedRun& into = kept != nullptr && kept->count == 0 ? *kept : local;
+        joinrun(items, count, into);
+        run = &into;
+    }
+    if (run->used == 0) return 1;
+    if (run->eval != 0) evalreply(run->line.c_str() + run->eval, 0);
+    else runcmdline(run->line.c_str());
+    return run->used;
+}
+
+}  // namespace
+
+std::size_t runitem(const ArgItem* items, std::size_t count) {
+    return runjoined(items, count, nullptr);
+}
+
+void runitems(const StatementItems& st, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to;) {
-        i += runitem(&items[i], to - i);
+        JoinedRun* kept = i < st.runs.size() ? &st.runs[i] : nullptr;
+        i += runjoined(&st.items[i], to - i, kept);
         if (macro.ctlflag != ctlnone) return;
     }
 }

@@ -2,18 +2,38 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "expr/args.h"
 
 namespace zam {
+
+// The command line runitem makes of a run of raw items, kept with a statement's items
+// (they do not change while the statement's text is kept).
+struct JoinedRun {
+    std::size_t count = 0;   // the items available when it was joined (0: not joined)
+    std::size_t used = 0;    // the items joined
+    std::size_t eval = 0;    // where the text after a "#" prefix starts, or 0: the line
+                             // is an expression line, which runs as its evaluation
+    std::string line;        // the joined text
+};
+
+// A statement's items and the joined runs of its raw items, by the item they start at
+// (one slot per item, made with the items: a slot never moves while a run executes).
+struct StatementItems {
+    ArgList items;
+    mutable std::vector<JoinedRun> runs;
+};
 
 // Runs one body item, items[0], of the count items available from there: a block runs
 // as text; a run of raw items (up to an "else" that no "if" in the run claims) is
 // joined and runs as one command line. Returns the items used (at least 1).
 std::size_t runitem(const ArgItem* items, std::size_t count);
 
-// Runs items[from, to) with runitem until the loop-control flag is set.
-void runitems(const ArgList& items, std::size_t from, std::size_t to);
+// Runs items[from, to) of a statement with runitem until the loop-control flag is set;
+// runs of raw items are joined once and kept with the items.
+void runitems(const StatementItems& st, std::size_t from, std::size_t to);
 
 // After break, continue, return, or a statement that ends with the flag set: the text
 // run that holds it ends at once, when it began inside the innermost loop or call.

@@ -28,8 +28,16 @@ namespace {
 // The items of statement texts that read no block, by text and kanji mode: a loop's
 // body runs the same statement lines again and again. Items are raw words, so the
 // same text always gives the same items.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
 struct ItemStore {
-    std::unordered_map<std::string, std::shared_ptr<const ArgList>> bytext[2];
+    std::unordered_map<std::string, std::shared_ptr<const StatementItems>, TextHash,
+                       std::equal_to<>>
+        bytext[2];
     std::size_t entries = 0;
 };
 ItemStore itemstore;
@@ -44,16 +52,17 @@ bool mayopenblock(std::string_view text) {
 }
 
 // Cuts a statement's text: item 1 the condition, then body words, else, if and blocks.
-std::shared_ptr<const ArgList> statementitems(const char* text) {
+std::shared_ptr<const StatementItems> statementitems(const char* text) {
     std::string_view key(skipsp(text));
     bool keep = key.size() <= 200 && !mayopenblock(key);
     auto& store = itemstore.bytext[settings.nkflag == 0 ? 0 : 1];
     if (keep) {
-        auto it = store.find(std::string(key));
+        auto it = store.find(key);
         if (it != store.end()) return it->second;
     }
-    auto items = std::make_shared<ArgList>();
-    collectargs(*items, text, moderaw, maxitems, ststyle);
+    auto items = std::make_shared<StatementItems>();
+    collectargs(items->items, text, moderaw, maxitems, ststyle);
+    items->runs.resize(items->items.size());
     if (keep) {
         if (itemstore.entries >= maxitemtexts) {
             for (auto& s : itemstore.bytext) s.clear();
@@ -98,13 +107,13 @@ std::size_t branchelse(const ArgList& items, std::size_t from) {
 
 void st_if(const char* text) {
     auto held = statementitems(text);
-    const ArgList& items = *held;
+    const ArgList& items = held->items;
     std::size_t last = items.size();   // one past the last item
     for (std::size_t i = 1;;) {
         if (!iscondition(items, i) || i + 1 >= last) badstatement("if", items[0].text);
         std::size_t els = branchelse(items, i + 1);
         if (holds(items[i])) {
-            runitems(items, i + 1, els);
+            runitems(*held, i + 1, els);
             break;
         }
         if (els >= last) break;
@@ -112,7 +121,7 @@ void st_if(const char* text) {
             i = els + 2;   // else if: the next condition
             continue;
         }
-        runitems(items, els + 1, last);
+        runitems(*held, els + 1, last);
         break;
     }
     if (macro.ctlflag != ctlnone) endbody();
@@ -130,7 +139,7 @@ void endloop() {
 
 void st_while(const char* text) {
     auto held = statementitems(text);
-    const ArgList& items = *held;
+    const ArgList& items = held->items;
     if (!iscondition(items, 1)) badstatement("while", items[0].text);
     {
         FrameScope frame;
@@ -138,7 +147,7 @@ void st_while(const char* text) {
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
             if (!holds(items[1])) break;
-            runitems(items, 2, items.size());
+            runitems(*held, 2, items.size());
         }
     }
     endloop();
@@ -167,7 +176,7 @@ bool forparts(const std::string& item, ForParts& parts) {
 
 void st_for(const char* text) {
     auto held = statementitems(text);
-    const ArgList& items = *held;
+    const ArgList& items = held->items;
     ForParts parts;
     if (items.size() < 2 || items[1].type != itemraw || !forparts(items[1].text, parts))
         badstatement("for", items[0].text);
@@ -178,7 +187,7 @@ void st_for(const char* text) {
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
             if (!parts.cond.empty() && evalnum(parts.cond.c_str()) == 0) break;
-            runitems(items, 2, items.size());
+            runitems(*held, 2, items.size());
             if ((macro.ctlflag == ctlnone || macro.ctlflag == ctlcontinue) && !parts.step.empty())
                 evalnum(parts.step.c_str());
         }
