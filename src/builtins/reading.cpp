@@ -118,7 +118,7 @@ int fn_text(Out, std::string_view s) {
 // The reply the command line leaves (a query's answer); empty when it leaves none.
 int fn_cmd(Out o, const char* s) {
     runline(s);
-    std::string answer = replystate.cmdreply;
+    std::string answer = replytext();
     return put(o, 0, answer);
 }
 

@@ -71,7 +71,7 @@ int tv_inname(Out o) { return put(o, 0, drv.inname); }
 int tv_lineno(Out o) { return putdec(o, static_cast<unsigned>(page.lineno)); }
 int tv_ilineno(Out o) { return putdec(o, static_cast<unsigned>(drv.ilineno)); }
 int tv_tmp(Out o) { return put(o, 0, drv.tmpdir ? drv.tmpdir : ""); }
-int tv_ret(Out o) { return put(o, 0, replystate.cmdreply); }
+int tv_ret(Out o) { return put(o, 0, replytext()); }
 int tv_zamver(Out o) { return put(o, 0, zamversion); }
 int tv_zamprog(Out o) { return put(o, 0, drv.progpath); }
 int tv_coreleft(Out) { return 0; }

@@ -51,7 +51,7 @@ protected:
         }
         return false;
     }
-    static const std::string& replied() { return replystate.cmdreply; }
+    static const std::string& replied() { return replytext(); }
 };
 
 }  // namespace zam

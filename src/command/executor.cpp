@@ -165,7 +165,7 @@ const char* runprefixes(const char* text) {
             return nullptr;
         case '?':
             evalreply(p + 1, 0);
-            consolemsg("%s\n", replystate.cmdreply.c_str());
+            consolemsg("%s\n", replytext().c_str());
             return nullptr;
         case '&':
             exec.curcmd = p;

@@ -72,7 +72,7 @@ protected:
         while (std::size_t n = readline()) text.append(in.ibuf.data(), n);
         return text;
     }
-    static const std::string& replied() { return replystate.cmdreply; }
+    static const std::string& replied() { return replytext(); }
 
     std::filesystem::path dir_;
     std::string tmp_;

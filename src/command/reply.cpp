@@ -5,15 +5,27 @@
 
 #include "core/runstate.h"
 #include "expr/eval.h"
+#include "expr/value.h"
 #include "platform/stream.h"
 
 namespace zam {
 
 ReplyState replystate;
 
+const std::string& replytext() {
+    if (replystate.numdue) {
+        char buf[40] = {};
+        int n = fmtnum(buf, buf + sizeof buf - 1, replystate.replynum);
+        replystate.cmdreply.assign(buf, static_cast<std::size_t>(n));
+        replystate.numdue = false;
+    }
+    return replystate.cmdreply;
+}
+
 void reply(std::string_view text) {
     std::string copy(text);
     replystate.cmdreply = copy;
+    replystate.numdue = false;
     if (drv.cmdecho && drv.outfile) {
         drv.outfile->write(copy.data(), copy.size());
         drv.outfile->write("\r\n", 2);
@@ -27,11 +39,13 @@ void replynum(long n) {
 
 void clearreply() {
     replystate.cmdreply.clear();
+    replystate.numdue = false;
 }
 
-std::size_t evalreply(const char* text, int mode) {
-    replystate.cmdreply = evalstring(text, mode);
-    return replystate.cmdreply.size();
+void evalreply(const char* text, int mode) {
+    double x = 0;
+    replystate.numdue = evalwhole(text, mode, replystate.cmdreply, &x);
+    replystate.replynum = x;
 }
 
 }  // namespace zam

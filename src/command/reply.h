@@ -8,9 +8,15 @@
 namespace zam {
 
 struct ReplyState {
-    std::string cmdreply;    // the reply text; empty when there is none
+    std::string cmdreply;    // the reply text; empty when there is none (read replytext)
+    double replynum = 0;     // while numdue: the reply is the text of this whole number
+    bool numdue = false;     // the text is made when the reply is read: a loop's
+                             // expression commands reply numbers nobody reads
 };
 extern ReplyState replystate;
+
+// The reply text, made first when the reply is a number kept alone.
+const std::string& replytext();
 
 // Stores a copy of the text as the reply (empty clears it); when the command came from
 // the program's command line, also writes it and CR LF to the output and stops standard
@@ -21,7 +27,7 @@ void replynum(long n);
 // Releases the reply.
 void clearreply();
 // Evaluates the text as an expression (mode 0: a comma expression over the whole text,
-// 3: exactly one primary), makes the result the reply and returns its length.
-std::size_t evalreply(const char* text, int mode);
+// 3: exactly one primary) and makes the result the reply.
+void evalreply(const char* text, int mode);
 
 }  // namespace zam

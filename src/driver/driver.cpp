@@ -105,7 +105,7 @@ void runoption(const char* option) {
         bool show = *arg == '?';
         drv.cmdecho = show;
         evalreply(arg + 1, 0);
-        if (show) reply(replystate.cmdreply);
+        if (show) reply(replytext());
         drv.cmdecho = false;
         return;
     }

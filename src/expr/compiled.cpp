@@ -66,6 +66,7 @@ struct Node {
     bool postfix = false;   // Step: the value is the one before the step
     std::string name;       // Var, Sys, Step, Assign: the name as written
     std::vector<int> list;  // Juxt: the operands
+    mutable VarSlot slot;   // Var, Step, Assign: where the variable was found last
 };
 
 struct Tree {
@@ -479,9 +480,13 @@ public:
             return;
         case Op::Var: {
             blank();
-            double x = 0;
-            std::string_view text = readname(n.name, &x);
-            settextnum(text, x);
+            Var* v = findvar(n.name, n.slot);
+            if (v && v->numtext && roomy()) {
+                setnum(v->num);   // its text is the number's own, made when it is needed
+                return;
+            }
+            double x = v ? varnum(*v) : 0;
+            settextnum(v ? vartext(*v) : std::string_view{}, x);
             return;
         }
         case Op::Sys: {
@@ -517,8 +522,7 @@ public:
         case Op::Step: {
             eval(n.a);
             double old = val.valnum;
-            setnumtext(old + n.x);
-            writenamenum(n.name, valtext(), val.valnum);
+            store(n, old + n.x);
             if (n.postfix) setnum(old);
             return;
         }
@@ -613,20 +617,48 @@ private:
         val.valnum = neednum(0);
     }
 
+    // Room in the buffer for any number's text: a value may then be left as a number
+    // alone, its text made only where it is needed, without missing "Eval buffer over".
+    static bool roomy() { return val.valend - val.valbuf >= 40; }
+
+    static bool sysname(const Node& n) { return n.name[0] == '.'; }
+
+    // The result x of ++, -- or a compound assignment becomes the value and the
+    // variable's. A whole number is kept as a number (its text is made when read);
+    // any other is written as text at once, as the parser writes it.
+    static void store(const Node& n, double x) {
+        if (iswhole(x) && !sysname(n) && roomy()) {
+            setnum(x);
+            setvarwhole(n.name, n.slot, x);
+            return;
+        }
+        setnumtext(x);
+        writenamenum(n.name, valtext(), val.valnum);
+    }
+
     void assign(const Node& n) {
         if (n.sub == '=') {
             eval(n.a);
+            // A value that is a number alone has the number's own text.
+            if (val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum) && !sysname(n) &&
+                roomy()) {
+                setvarwhole(n.name, n.slot, val.valnum);
+                return;
+            }
             needtext(val.valnum);
             writename(n.name, valtext());
             return;
         }
         double a = 0;
-        readname(n.name, &a);
+        if (sysname(n)) {
+            readname(n.name, &a);
+        } else if (Var* v = findvar(n.name, n.slot)) {
+            a = varnum(*v);
+        }
         eval(n.a);
         double b = val.valnum;
         if (n.sub == '/' || n.sub == '%') b = divisor(b, n);
-        setnumtext(binop(n.sub, a, b));
-        writenamenum(n.name, valtext(), val.valnum);
+        store(n, binop(n.sub, a, b));
     }
 };
 
@@ -635,15 +667,15 @@ struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
-using Store = std::unordered_map<std::string, std::shared_ptr<const Tree>, TextHash,
+using Store = std::unordered_map<std::string, std::unique_ptr<const Tree>, TextHash,
                                  std::equal_to<>>;
 
 // By mode (comma, assignment, primary) and by kanji mode, which decides how bytes of
 // 128 and more pair up.
 Store stores[3][2];
 
-std::shared_ptr<const Tree> compile(const char* text, int mode) {
-    auto code = std::make_shared<Tree>();
+std::unique_ptr<const Tree> compile(const char* text, int mode) {
+    auto code = std::make_unique<Tree>();
     // The compiler's scans must not meet the bound where the evaluation stands.
     DepthAt at(0);
     const char* exprp = parse.exprp;
@@ -678,9 +710,24 @@ struct Recent {
     int mode = -1;
     int nk = -1;
     std::string text;
-    std::shared_ptr<const Tree> tree;
+    const Tree* tree = nullptr;
 };
 Recent recent[64];
+
+// Trees being walked must outlive a store emptied under them (a call inside an
+// expression evaluates others): while any walk runs, emptied stores' trees wait here.
+int walking = 0;
+std::vector<std::unique_ptr<const Tree>> retired;
+
+class Walking {
+public:
+    Walking() { ++walking; }
+    ~Walking() {
+        if (--walking == 0) retired.clear();
+    }
+    Walking(const Walking&) = delete;
+    Walking& operator=(const Walking&) = delete;
+};
 
 Recent& recentslot(const char* p) {
     auto bits = reinterpret_cast<std::uintptr_t>(p);
@@ -692,7 +739,11 @@ Recent& recentslot(const char* p) {
 void clearcompiled() {
     for (Recent& r : recent) r = Recent{};
     for (auto& bymode : stores)
-        for (Store& s : bymode) s.clear();
+        for (Store& s : bymode) {
+            if (walking > 0)
+                for (auto& entry : s) retired.push_back(std::move(entry.second));
+            s.clear();
+        }
     for (auto& bymode : scans)
         for (ScanStore& s : bymode) s.clear();
     compiled.entries = 0;
@@ -726,7 +777,7 @@ const char* scanquietly(const char* start, int mode, const char* (*scan)(const c
 
 namespace {
 
-std::shared_ptr<const Tree> findtree(const char* p, int m, int nk) {
+const Tree* findtree(const char* p, int m, int nk) {
     Recent& r = recentslot(p);
     if (r.at == p && r.mode == m && r.nk == nk && std::strcmp(r.text.c_str(), p) == 0)
         return r.tree;
@@ -734,13 +785,15 @@ std::shared_ptr<const Tree> findtree(const char* p, int m, int nk) {
     if (text.size() > maxcompiledlen) return nullptr;
     Store& store = stores[m][nk];
     auto it = store.find(text);
-    std::shared_ptr<const Tree> tree;
+    const Tree* tree;
     if (it != store.end()) {
-        tree = it->second;
+        tree = it->second.get();
     } else {
-        tree = compile(p, m);   // may fill or empty the store
+        std::unique_ptr<const Tree> made = compile(p, m);   // may fill or empty the store
         if (compiled.entries >= maxcompiled) clearcompiled();
-        if (stores[m][nk].emplace(std::string(text), tree).second) compiled.entries++;
+        auto [at, added] = stores[m][nk].try_emplace(std::string(text), std::move(made));
+        if (added) compiled.entries++;
+        tree = at->second.get();
     }
     r.at = p;
     r.mode = m;
@@ -755,11 +808,12 @@ std::shared_ptr<const Tree> findtree(const char* p, int m, int nk) {
 bool runcompiled(const char* p, int mode, bool whole) {
     if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return false;
     int m = mode == 0 ? 0 : mode == 1 ? 1 : 2;
-    std::shared_ptr<const Tree> code = findtree(p, m, settings.nkflag == 0 ? 0 : 1);
+    const Tree* code = findtree(p, m, settings.nkflag == 0 ? 0 : 1);
     if (!code || (whole && !code->whole) || parse.depth + code->maxdepth > maxexprdepth)
         return false;
     compiled.runs++;
-    Walker(*code, p).eval(code->root);   // code holds the tree while it runs
+    Walking walk;   // the tree outlives the walk even when the store is emptied
+    Walker(*code, p).eval(code->root);
     parse.exprp = p + code->end;
     return true;
 }

@@ -29,8 +29,8 @@ protected:
     // The variables in a fixed order, with their texts.
     static std::string dump() {
         std::string s;
-        for (const VarList* list : {&vars.globalvars, &vars.localvars})
-            for (const Var& v : *list) s += v.name + "=" + v.value + ";";
+        for (VarList* list : {&vars.globalvars, &vars.localvars})
+            for (Var& v : *list) s += v.name + "=" + std::string(vartext(v)) + ";";
         return s;
     }
 

@@ -68,6 +68,17 @@ std::string evalbuf(const char* text, const char** end, int mode) {
     return inbuffer([&](char* out, const char* lim) { return exprto(out, lim, text, end, mode); });
 }
 
+bool evalwhole(const char* text, int mode, std::string& out, double* num) {
+    bool kept = false;
+    out = inbuffer([&](char* o, const char* lim) {
+        int n = exprto(o, lim, text, nullptr, mode | evalkeepnum);
+        kept = n < 0;
+        return kept ? 0 : n;
+    });
+    *num = val.valnum;
+    return kept;
+}
+
 double evalnum(const char* text, const char** end, int mode) {
     inbuffer([&](char* out, const char* lim) {
         return exprto(out, lim, text, end, mode | evalnumonly);

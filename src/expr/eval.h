@@ -23,6 +23,9 @@ inline constexpr int evalprimary = 3;  // exactly one primary (2 means the same)
 // Added to a mode by evalnum: the text of the result is not wanted (it is not written
 // when the buffer has room for any number's text, so no "Eval buffer over" is missed).
 inline constexpr int evalnumonly = 16;
+// Added to a mode by evalwhole: a result that is a whole number alone is not written as
+// text (exprto returns -1 then).
+inline constexpr int evalkeepnum = 32;
 
 // Failure actions of evalscan: what an unclosed or empty scan returns.
 inline constexpr int scanreport = 0;   // report syntax errors; return where the scan stopped
@@ -41,6 +44,10 @@ std::string evalbuf(const char* text, const char** end = nullptr, int mode = eva
 inline std::string evalstring(const char* text, int mode) {
     return evalbuf(text, nullptr, mode);
 }
+// evalbuf over the whole text, except that a result that is a whole number alone (its
+// text that number's own) is not written: true then, with the number in *num and out
+// empty; false with the text in out.
+bool evalwhole(const char* text, int mode, std::string& out, double* num);
 // The number of the expression at text.
 double evalnum(const char* text, const char** end = nullptr, int mode = evalcomma);
 // Where the expression at text ends, without evaluating it (leading white space skipped).

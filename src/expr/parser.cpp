@@ -800,7 +800,9 @@ bool startsexpr(const char* p) {
 int exprto(char* out, const char* lim, const char* text, const char** end, int mode) {
     // Only the number is read: with room for any number's text, none needs writing.
     bool numonly = (mode & evalnumonly) != 0 && lim - out >= 40;
-    mode &= ~evalnumonly;
+    // A whole number alone may stay a number when its text would fit anyway.
+    bool keepnum = (mode & evalkeepnum) != 0 && lim - out >= 40;
+    mode &= ~(evalnumonly | evalkeepnum);
     ExprScope saved;
     const char* p = ws(text);
     parse.exprp = parse.exprstart = p;
@@ -816,7 +818,13 @@ int exprto(char* out, const char* lim, const char* text, const char** end, int m
         else if (mode == 1) assign();
         else primary();
     }
-    int n = numonly ? 0 : needtext(val.valnum);
+    int n;
+    if (numonly)
+        n = 0;
+    else if (keepnum && !val.noeval && val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum))
+        n = -1;
+    else
+        n = needtext(val.valnum);
     if (end) {
         *end = backsp(text, parse.exprp);
     } else {

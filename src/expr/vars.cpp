@@ -13,6 +13,11 @@ namespace zam {
 
 VarState vars;
 
+std::uint64_t newstamp() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 namespace {
 
 VarList& listof(std::string_view name) {
@@ -34,30 +39,83 @@ const SysVar* sysvarof(std::string_view name) {
     return nullptr;
 }
 
+Var* search(VarList& list, std::string_view name) {
+    for (Var& v : list)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
 }  // namespace
 
+double varnum(Var& v) {
+    if (!v.hasnum) {
+        v.num = strnum(v.value.c_str());
+        v.hasnum = true;
+    }
+    return v.num;
+}
+
+bool iswhole(double x) {
+    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
+}
+
+std::string_view vartext(Var& v) {
+    if (v.textdue) {
+        char buf[40] = {};
+        int n = fmtnum(buf, buf + sizeof buf - 1, v.num);
+        v.value.assign(buf, static_cast<std::size_t>(n));
+        v.textdue = false;
+    }
+    return v.value;
+}
+
 std::string_view getvar(std::string_view name) {
-    for (const Var& v : listof(name))
-        if (v.name == name) return v.value;
-    return {};
+    Var* v = search(listof(name), name);
+    return v ? vartext(*v) : std::string_view{};
 }
 
 void setvarnum(std::string_view name, std::string_view value, const double* num) {
-    VarList& list = listof(name);
+    VarList& vl = listof(name);
+    auto& list = vl.list;
     auto before = list.before_begin();
     for (auto it = list.begin(); it != list.end(); before = it++) {
         if (it->name != name) continue;
         if (value.empty()) {
             list.erase_after(before);
+            vl.stamp = newstamp();
             return;
         }
         it->value.assign(value);
         it->hasnum = num != nullptr;
         it->num = num ? *num : 0;
+        it->numtext = false;
+        it->textdue = false;
         return;
     }
-    if (!value.empty())
-        list.push_front(Var{std::string(name), std::string(value), num ? *num : 0, num != nullptr});
+    if (value.empty()) return;
+    list.push_front(Var{std::string(name), std::string(value), num ? *num : 0, num != nullptr});
+    vl.stamp = newstamp();
+}
+
+Var* findvar(std::string_view name, VarSlot& slot) {
+    name = cutname(name);
+    VarList& list = listof(name);
+    if (slot.stamp != list.stamp) slot = VarSlot{search(list, name), list.stamp};
+    return slot.var;
+}
+
+void setvarwhole(std::string_view name, VarSlot& slot, double x) {
+    Var* v = findvar(name, slot);
+    if (!v) {
+        VarList& list = listof(cutname(name));
+        list.list.push_front(Var{std::string(cutname(name)), std::string(), x, true});
+        list.stamp = newstamp();
+        v = &list.list.front();
+    }
+    v->num = x;
+    v->hasnum = true;
+    v->numtext = true;
+    v->textdue = true;
 }
 
 void setvar(std::string_view name, std::string_view value) {
@@ -71,16 +129,9 @@ std::string_view readname(std::string_view name, double* num) {
         if (num) *num = v ? sysvalue(*v) : 0;
         return {};
     }
-    for (Var& v : listof(name)) {
-        if (v.name != name) continue;
-        if (num) {
-            if (!v.hasnum) {
-                v.num = strnum(v.value.c_str());
-                v.hasnum = true;
-            }
-            *num = v.num;
-        }
-        return v.value;
+    if (Var* v = search(listof(name), name)) {
+        if (num) *num = varnum(*v);
+        return vartext(*v);
     }
     if (num) *num = 0;
     return {};
@@ -100,8 +151,7 @@ void writename(std::string_view name, std::string_view value) {
 
 void writenamenum(std::string_view name, std::string_view value, double x) {
     // A whole number below 15 digits is written exactly, so its text reads back as x.
-    bool exact = x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
-    if (!exact || (!name.empty() && name[0] == '.')) {
+    if (!iswhole(x) || (!name.empty() && name[0] == '.')) {
         writename(name, value);
         return;
     }

@@ -2,6 +2,7 @@
 // by name that expressions use for them and for system variables. Owns VarState `vars`.
 #pragma once
 
+#include <cstdint>
 #include <forward_list>
 #include <string>
 #include <string_view>
@@ -10,11 +11,40 @@ namespace zam {
 
 struct Var {
     std::string name;   // the variable's name (at most 127 bytes when set by expressions)
-    std::string value;  // its text, never empty
+    std::string value;  // its text, never empty; not written yet while textdue
     double num = 0;     // the numeric reading of the text, when hasnum
     bool hasnum = false;  // num is known (a loop reads its counter many times)
+    bool numtext = false; // the text is the "%.15g" text of num, a whole number: it can be
+                          // made from num alone
+    bool textdue = false; // numtext, and the text is made only when it is read: a loop
+                          // that counts writes numbers, not texts
 };
-using VarList = std::forward_list<Var>;  // newest first
+
+// A number never handed out before (0 never is).
+std::uint64_t newstamp();
+
+// The variables of one list, newest first, with a stamp: a number that changes whenever
+// a variable is added to or removed from the list or its contents move to another list,
+// so a place in the list found once stays good while the stamp is the same.
+struct VarList {
+    std::forward_list<Var> list;
+    std::uint64_t stamp = newstamp();
+
+    VarList() = default;
+    VarList(VarList&& o) noexcept : list(std::move(o.list)), stamp(o.stamp) { o.stamp = newstamp(); }
+    VarList& operator=(VarList&& o) noexcept {
+        list = std::move(o.list);
+        stamp = o.stamp;
+        o.stamp = newstamp();
+        return *this;
+    }
+    VarList(const VarList&) = delete;
+    VarList& operator=(const VarList&) = delete;
+
+    bool empty() const { return list.empty(); }
+    auto begin() { return list.begin(); }
+    auto end() { return list.end(); }
+};
 
 struct VarState {
     VarList globalvars;  // names not starting with a..z or $: live for the whole run
@@ -23,6 +53,26 @@ struct VarState {
 extern VarState vars;    // defined in vars.cpp
 
 inline constexpr std::size_t varnamemax = 127;  // bytes of a name that count
+
+// The text of a variable, made from its number first when it is due.
+std::string_view vartext(Var& v);
+// The numeric reading of a variable, read from its text the first time.
+double varnum(Var& v);
+
+// Where a parsed expression keeps the variable a name found: valid while the stamp is
+// that of the name's list.
+struct VarSlot {
+    Var* var = nullptr;
+    std::uint64_t stamp = 0;
+};
+// The user variable of a name (cut to 127; not a system variable), or nullptr, found
+// through the slot when the list has not changed since.
+Var* findvar(std::string_view name, VarSlot& slot);
+// Sets the user variable of a name (not a system variable) to a whole number below 15
+// digits (not -0) whose text is made when it is read.
+void setvarwhole(std::string_view name, VarSlot& slot, double x);
+// True for the numbers setvarwhole takes: their text reads back as the same number.
+bool iswhole(double x);
 
 // The value of a variable; empty when there is none. It views the whole stored text,
 // so its data() is NUL-terminated; valid until the variable changes.

@@ -152,13 +152,13 @@ private:
 // Keeps the caller's reply across a call from an expression.
 class ReplyScope {
 public:
-    ReplyScope() : saved_(std::move(replystate.cmdreply)) {}
-    ~ReplyScope() { replystate.cmdreply = std::move(saved_); }
+    ReplyScope() : saved_(std::move(replystate)) {}
+    ~ReplyScope() { replystate = std::move(saved_); }
     ReplyScope(const ReplyScope&) = delete;
     ReplyScope& operator=(const ReplyScope&) = delete;
 
 private:
-    std::string saved_;
+    ReplyState saved_;
 };
 
 std::shared_ptr<const Definition> lookup(std::string_view name) {
@@ -264,7 +264,7 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
     }
     ReplyScope reply;
     callmacro(std::move(def), argtext.c_str(), funcstyle);
-    const std::string& value = replystate.cmdreply;
+    const std::string& value = replytext();
     *len = endtext(out, putbytes(out, lim, 0, value.data(), static_cast<int>(value.size())));
     return true;
 }
