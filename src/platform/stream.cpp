@@ -250,15 +250,15 @@ void OutStream::flush() {
 }
 
 // Writes every byte, retrying after interrupted writes; a failure goes to onwriteerror
-// (what cannot be written is dropped, so the report can flush).
+// (what cannot be written is dropped, so the report can flush). The interrupt is looked
+// at before every write, as it is before every read: rules and headers can make a long
+// output from a short input without reading anything, and Ctrl+C must still stop it.
 void OutStream::writeout(const unsigned char* p, std::size_t len) {
     std::size_t done = 0;
     while (done < len) {
+        checkbreak();
         ssize_t n = ::write(fd_, p + done, len - done);
-        if (n < 0 && errno == EINTR) {
-            checkbreak();
-            continue;
-        }
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             int err = n < 0 ? errno : ENOSPC;
             if (onwriteerror) onwriteerror(name_, err);

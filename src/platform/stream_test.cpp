@@ -2,10 +2,13 @@
 // the ^Z mark, and binary mode passing every byte.
 #include "platform/stream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#include "platform/console.h"
 
 namespace zam {
 namespace {
@@ -47,6 +50,36 @@ TEST(Stream, TextAndBinaryReading) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(readchunks(r.chunks, r.textmode), r.want);
     }
+}
+
+int breaksseen = 0;
+
+void countbreak() {
+    breakflag = 0;
+    breaksseen++;
+}
+
+// A long output made without reading anything (rules, headers) still meets Ctrl+C: the
+// interrupt is looked at before the buffered bytes are written.
+TEST(Stream, WritingLooksAtTheInterrupt) {
+    int fd = open("/dev/null", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    void (*saved)() = breakhook;
+    breakhook = countbreak;
+    breaksseen = 0;
+    {
+        OutStream out(fd, "null");
+        std::string block(OutStream::bufsize, 'x');
+        out.write(block.data(), block.size());
+        out.write(block.data(), block.size());
+        EXPECT_EQ(breaksseen, 0);   // no interrupt, nothing to see
+        breakflag = 1;
+        out.write(block.data(), block.size());
+        out.flush();
+        EXPECT_EQ(breaksseen, 1);
+    }
+    breakhook = saved;
+    breakflag = 0;
 }
 
 }  // namespace
