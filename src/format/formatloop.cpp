@@ -108,15 +108,20 @@ inline bool rulestart(Code c) {
     return t == 3 || (t == 4 && c != 0x8140 && c != 0x8640);
 }
 
+// The column from which laddc takes single-byte characters: the width (without w, the
+// column where a line is written in pieces), and never past the columns colpos holds
+// (a width set through its system variable may be larger).
+inline int runlimit(bool folding) {
+    return std::min(folding ? settings.width : flushcol, maxcols - maxcell + 1);
+}
+
 // laddc's common case inline: a single-byte character that fits the width (without w:
 // that needs no flush), on the running-text path. False when laddc has to take it.
 inline bool runchar(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
     bool folding = settings.wflag != 0;
-    if (c > 0xFF || !plaincell || s >= (folding ? settings.width : flushcol) ||
-        pos > linebytemax - 2)
-        return false;
+    if (c > 0xFF || !plaincell || s >= runlimit(folding) || pos > linebytemax - 2) return false;
     if (line.kanjimode) {
         line.kanjimode = false;
         ++line.shiftcount;
@@ -144,6 +149,60 @@ inline void runningtext(Code c) {
     }
     loop.pprevc = loop.prevc;
     loop.prevc = static_cast<int>(c);
+}
+
+// Running text in pushed text (macro bodies, replacement texts): the single-byte
+// characters pending after one the running-text path took, taken as that path takes
+// them one by one while each stays ordinary, is no lead byte and fits (runchar): stored,
+// the read position, curc, prevc and pprevc moved on. Stops at anything else, which the
+// loop then reads as usual.
+inline void runpushed() {
+    std::size_t at = in.srcptr;
+    int s = line.xpos;
+    int pos = line.colpos[s];
+    bool folding = settings.wflag != 0;
+    int limit = runlimit(folding);
+    if (!plaincell || s >= limit || pos > linebytemax - 2) return;
+    const char* src = in.srcbuf.data();
+    std::size_t start = at;
+    while (at < srcbufsize && s < limit && pos <= linebytemax - 2) {
+        auto b = static_cast<unsigned char>(src[at]);
+        if (fast.now[b] != 1 || islead(b)) break;
+        line.linebuf[pos] = static_cast<char>(b);
+        line.colpos[s + 1] = pos + 1;
+        ++s;
+        ++pos;
+        ++at;
+    }
+    if (at == start) return;
+    if (line.kanjimode) {
+        line.kanjimode = false;
+        ++line.shiftcount;
+    }
+    line.xpos = s;
+    if (folding) fold.hangflag = false;
+    in.srcptr = at;
+    auto last = static_cast<unsigned char>(src[at - 1]);
+    loop.pprevc = at - start >= 2 ? static_cast<unsigned char>(src[at - 2]) : loop.prevc;
+    loop.prevc = last;
+    loop.curc = last;
+}
+
+// A half-width blank (0x20) inside running text: what the stage, dispatch and
+// onhalfspace do with it when no rule may start at a blank, it opens no hanging layout
+// (a second blank under auto-indentation) and it fits: stored as runchar stores it.
+// No command runs, so the settings the loop reads stay as they are. False, with
+// nothing changed, when the full path has to take it.
+inline bool runblank() {
+    if (settings.rflag != 0 && rplmaystart(0x20)) return false;
+    if (!line.indsetflag && !line.linebreak && autoindenting(settings.aiflag) &&
+        isblankcode(static_cast<Code>(loop.prevc)))
+        return false;
+    if (!runchar(0x20)) return false;
+    loop.solflag = 0;
+    loop.pprevc = loop.prevc;
+    loop.prevc = 0x20;
+    return true;
 }
 
 // The replacement stage: a command line marked at the start of an input line, then
@@ -453,6 +512,11 @@ void formatloop() {
         loop.curc = static_cast<int>(c);
         if (runfast && ordinary(c)) [[likely]] {
             runningtext(c);
+            if (runfast && in.srcptr != srcbufsize) runpushed();
+            continue;
+        }
+        if (c == 0x20 && runfast && runblank()) {
+            if (in.srcptr != srcbufsize) runpushed();
             continue;
         }
         if (c == endofinput) return;
