@@ -20,10 +20,13 @@ struct JoinedRun {
 };
 
 // A statement's items and the joined runs of its raw items, by the item they start at
-// (one slot per item, made with the items: a slot never moves while a run executes).
+// (one slot per item, made with the items: a slot never moves while a run executes),
+// and where the branches of an if end.
 struct StatementItems {
     ArgList items;
     mutable std::vector<JoinedRun> runs;
+    mutable std::vector<std::size_t> elses;   // by item: the else its branch ends at
+                                              // (items.size() when none; 0: not found yet)
 };
 
 // Runs one body item, items[0], of the count items available from there: a block runs

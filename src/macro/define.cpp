@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "command/executor.h"
 #include "command/reply.h"
@@ -161,6 +162,17 @@ private:
     ReplyState saved_;
 };
 
+// The argument list of the call at the current nesting level. Each level keeps its
+// list (a call's nesting level is not used by any call within it), so a call reuses
+// the room of the last call made at its level.
+ArgList& levellist() {
+    static std::vector<std::unique_ptr<ArgList>> lists;
+    auto level = static_cast<std::size_t>(macro.nesting);
+    if (lists.size() <= level) lists.resize(level + 1);
+    if (!lists[level]) lists[level] = std::make_unique<ArgList>();
+    return *lists[level];
+}
+
 std::shared_ptr<const Definition> lookup(std::string_view name) {
     auto it = macro.deflist.find(name);
     return it == macro.deflist.end() ? nullptr : it->second;
@@ -180,7 +192,7 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
     NestScope nest(def->name);
     NameScope name(def->name);
     FrameScope frame;
-    ArgList list;
+    ArgList& list = levellist();
     int argc = collectargs(list, argtext, def->mode, def->maxargs, style);
     ArgScope arguments(&list, argc);
     bool share = def->params == "!";
@@ -193,6 +205,7 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
     }
     // A return (or break, continue, an error) ends this body only.
     macro.ctlflag = ctlnone;
+    list.clear();   // the texts are not kept until the next call at this level
 }
 
 void cmddefine(const char* text) {

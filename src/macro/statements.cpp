@@ -39,6 +39,11 @@ struct ItemStore {
                        std::equal_to<>>
         bytext[2];
     std::size_t entries = 0;
+    struct Recent {
+        const char* at = nullptr;   // where its text was met
+        int nk = 0;
+        std::shared_ptr<const StatementItems> items;
+    } recent;
 };
 ItemStore itemstore;
 constexpr std::size_t maxitemtexts = 1024;
@@ -55,14 +60,24 @@ bool mayopenblock(std::string_view text) {
 std::shared_ptr<const StatementItems> statementitems(const char* text) {
     std::string_view key(skipsp(text));
     bool keep = key.size() <= 200 && !mayopenblock(key);
-    auto& store = itemstore.bytext[settings.nkflag == 0 ? 0 : 1];
+    int nk = settings.nkflag == 0 ? 0 : 1;
+    auto& store = itemstore.bytext[nk];
     if (keep) {
+        // The statement met last is looked at first: a loop or a body runs the same
+        // line from the same place (the whole text is entry 0 of its items).
+        const auto& recent = itemstore.recent;
+        if (recent.at == key.data() && recent.nk == nk && recent.items->items[0].text == key)
+            return recent.items;
         auto it = store.find(key);
-        if (it != store.end()) return it->second;
+        if (it != store.end()) {
+            itemstore.recent = {key.data(), nk, it->second};
+            return it->second;
+        }
     }
     auto items = std::make_shared<StatementItems>();
     collectargs(items->items, text, moderaw, maxitems, ststyle);
     items->runs.resize(items->items.size());
+    items->elses.resize(items->items.size());
     if (keep) {
         if (itemstore.entries >= maxitemtexts) {
             for (auto& s : itemstore.bytext) s.clear();
@@ -91,18 +106,26 @@ bool holds(const ArgItem& item) {
 }
 
 // The else that belongs to the branch whose items start at from: the first else that
-// no if among the items before it claims. items.size() when there is none.
-std::size_t branchelse(const ArgList& items, std::size_t from) {
+// no if among the items before it claims. items.size() when there is none. Found once
+// for each branch of kept items.
+std::size_t branchelse(const StatementItems& st, std::size_t from) {
+    std::size_t& kept = st.elses[from];
+    if (kept != 0) return kept;
+    const ArgList& items = st.items;
     int ifs = 0;
+    kept = items.size();
     for (std::size_t i = from; i < items.size(); ++i) {
         if (isword(items[i], "if")) {
             ++ifs;
         } else if (isword(items[i], "else")) {
-            if (ifs == 0) return i;
+            if (ifs == 0) {
+                kept = i;
+                break;
+            }
             --ifs;
         }
     }
-    return items.size();
+    return kept;
 }
 
 void st_if(const char* text) {
@@ -111,7 +134,7 @@ void st_if(const char* text) {
     std::size_t last = items.size();   // one past the last item
     for (std::size_t i = 1;;) {
         if (!iscondition(items, i) || i + 1 >= last) badstatement("if", items[0].text);
-        std::size_t els = branchelse(items, i + 1);
+        std::size_t els = branchelse(*held, i + 1);
         if (holds(items[i])) {
             runitems(*held, i + 1, els);
             break;
