@@ -157,22 +157,30 @@ inline void runningtext(Code c) {
 // the read position, curc, prevc and pprevc moved on. Stops at anything else, which the
 // loop then reads as usual.
 inline void runpushed() {
-    std::size_t at = in.srcptr;
     int s = line.xpos;
     int pos = line.colpos[s];
     bool folding = settings.wflag != 0;
     int limit = runlimit(folding);
     if (!plaincell || s >= limit || pos > linebytemax - 2) return;
+    // Locals: the byte stores below may alias any global the loop would read again.
     const char* src = in.srcbuf.data();
-    std::size_t start = at;
-    while (at < srcbufsize && s < limit && pos <= linebytemax - 2) {
+    const unsigned char* table = fast.now;
+    bool kanji = settings.nkflag == 0;
+    char* buf = line.linebuf.data();
+    int* cols = line.colpos.data();
+    std::size_t start = in.srcptr;
+    std::size_t at = start;
+    // Columns and bytes advance together: s - pos stays as it is.
+    std::size_t stop = start + static_cast<std::size_t>(
+                                   std::min(limit - s, linebytemax - 2 - pos + 1));
+    if (stop > srcbufsize) stop = srcbufsize;
+    for (; at < stop; ++at) {
         auto b = static_cast<unsigned char>(src[at]);
-        if (fast.now[b] != 1 || islead(b)) break;
-        line.linebuf[pos] = static_cast<char>(b);
-        line.colpos[s + 1] = pos + 1;
+        if (table[b] != 1 || (kanji && isleadbyte(b))) break;
+        buf[pos] = static_cast<char>(b);
+        cols[s + 1] = pos + 1;
         ++s;
         ++pos;
-        ++at;
     }
     if (at == start) return;
     if (line.kanjimode) {
