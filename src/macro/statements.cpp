@@ -12,6 +12,7 @@
 #include "core/diag.h"
 #include "core/settings.h"
 #include "expr/eval.h"
+#include "expr/parser.h"
 #include "input/sjis.h"
 #include "macro/args.h"
 #include "macro/body.h"
@@ -65,17 +66,27 @@ std::shared_ptr<const StatementItems> statementitems(const char* text) {
     if (keep) {
         // The statement met last is looked at first: a loop or a body runs the same
         // line from the same place (the whole text is entry 0 of its items).
+        std::shared_ptr<const StatementItems> found;
         const auto& recent = itemstore.recent;
-        if (recent.at == key.data() && recent.nk == nk && recent.items->items[0].text == key)
-            return recent.items;
-        auto it = store.find(key);
-        if (it != store.end()) {
-            itemstore.recent = {key.data(), nk, it->second};
-            return it->second;
+        if (recent.at == key.data() && recent.nk == nk && recent.items->items[0].text == key) {
+            found = recent.items;
+        } else if (auto it = store.find(key); it != store.end()) {
+            found = it->second;
+            itemstore.recent = {key.data(), nk, found};
+        }
+        if (found && parse.depth <= found->depth) return found;
+        if (found) {
+            // Deeper than before: cut again, so that a word whose scan meets the nesting
+            // bound there reports it; the same items otherwise.
+            ArgList again;
+            collectargs(again, text, moderaw, maxitems, ststyle);
+            found->depth = parse.depth;
+            return found;
         }
     }
     auto items = std::make_shared<StatementItems>();
     collectargs(items->items, text, moderaw, maxitems, ststyle);
+    items->depth = parse.depth;
     items->runs.resize(items->items.size());
     items->elses.resize(items->items.size());
     if (keep) {
