@@ -9,6 +9,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    zamfuzz::runzam({"-r", "-#.mcmddot=46", zamfuzz::inputfile(data, size)});
+    zamfuzz::runzam({"-r", "-#.mcmddot=46", zamfuzz::inputfile(data, size)}, true);
     return 0;
 }

@@ -97,8 +97,13 @@ inline std::string argtext(const std::uint8_t* data, std::size_t size) {
 }
 
 // Runs the program with these arguments (the program name is added); the exit status is
-// an outcome, not a finding.
-inline int runzam(std::vector<std::string> args) {
+// an outcome, not a finding. With resetafter the state is reset again after the run, so
+// that what the run allocated (macro definitions, their kept lines) is freed within it:
+// libFuzzer scans the heap for leaks after every run whose allocations and frees do not
+// balance, and for the macro target that scan took nearly half of the time (one pass
+// over 600 of its inputs: 12 s of processor time, 6.8 s with the reset). The other
+// targets gained nothing measurable and would only pay for a second reset.
+inline int runzam(std::vector<std::string> args, bool resetafter = false) {
     args.insert(args.begin(), {"zam", "-/"});
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -107,6 +112,7 @@ inline int runzam(std::vector<std::string> args) {
     int status = zam::run(static_cast<int>(args.size()), argv.data());
     setbudget(0);
     zam::breakflag = 0;
+    if (resetafter) zam::resetstate();
     return status;
 }
 
