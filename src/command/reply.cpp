@@ -14,9 +14,7 @@ ReplyState replystate;
 
 const std::string& replytext() {
     if (replystate.numdue) {
-        char buf[40] = {};
-        int n = fmtnum(buf, buf + sizeof buf - 1, replystate.replynum);
-        replystate.cmdreply.assign(buf, static_cast<std::size_t>(n));
+        assignnum(replystate.cmdreply, replystate.replynum);
         replystate.numdue = false;
     }
     return replystate.cmdreply;

@@ -34,6 +34,12 @@ int fmtnum(char* p, const char* lim, double x) {
     return n;
 }
 
+void assignnum(std::string& s, double x) {
+    char buf[40] = {};
+    int n = fmtnum(buf, buf + sizeof buf - 1, x);
+    s.assign(buf, static_cast<std::size_t>(n));
+}
+
 int setnum(double x) {
     if (val.noeval) return 0;
     val.valnum = x;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace zam {
 
@@ -32,6 +33,8 @@ double strnum(const char* text, const char** end = nullptr);
 
 // Writes x with "%.15g" at p (bounded by lim); returns the length.
 int fmtnum(char* p, const char* lim, double x);
+// Makes s the "%.15g" text of x (a number kept without its text, read as text).
+void assignnum(std::string& s, double x);
 
 // a + b, made exactly 0 when the operands cancel to 15 significant digits.
 double addround(double a, double b);

@@ -61,9 +61,7 @@ bool iswhole(double x) {
 
 std::string_view vartext(Var& v) {
     if (v.textdue) {
-        char buf[40] = {};
-        int n = fmtnum(buf, buf + sizeof buf - 1, v.num);
-        v.value.assign(buf, static_cast<std::size_t>(n));
+        assignnum(v.value, v.num);
         v.textdue = false;
     }
     return v.value;
