@@ -692,8 +692,12 @@ void name() {
     settext(readname(nm, nullptr));
 }
 
-// Level 17: a primary, after any number of @.
+// Level 17: a primary, after any number of @. Ctrl+C is looked at here: a malformed
+// expression of a few hundred bytes (groups and calls nested in one another, each
+// scanned again at every level) can keep the parser busy for seconds without reading
+// or calling anything.
 void primary() {
+    pollbreak();
     Nest nest;
     parse.unclosed = 0;
     const char* p = ws(parse.exprp);
