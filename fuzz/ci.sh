@@ -3,7 +3,7 @@
 # with a fixed seed, so a run that passes here passes again (at most 60 s a target).
 # Fails on any finding. The timeout is 3 s here (1 s in campaigns) so that a slow or busy
 # CI machine does not report a wall-clock timeout; a loop the input asks for is ended
-# after 10 ms of processor time anyway.
+# after 3 ms of processor time anyway.
 set -euo pipefail
 export FUZZ_TIMEOUT=${FUZZ_TIMEOUT:-3}
 cd "$(dirname "$0")/.."
