@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     std::vector<std::string> args = optionsets[data[0] % optionsets.size()];
     args.push_back(zamfuzz::inputfile(data + 1, size - 1));
-    zamfuzz::runzam(args);
+    zamfuzz::runzam(args, true);
     return 0;
 }

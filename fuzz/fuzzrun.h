@@ -100,9 +100,10 @@ inline std::string argtext(const std::uint8_t* data, std::size_t size) {
 // an outcome, not a finding. With resetafter the state is reset again after the run, so
 // that what the run allocated (macro definitions, their kept lines) is freed within it:
 // libFuzzer scans the heap for leaks after every run whose allocations and frees do not
-// balance, and for the macro target that scan took nearly half of the time (one pass
-// over 600 of its inputs: 12 s of processor time, 6.8 s with the reset). The other
-// targets gained nothing measurable and would only pay for a second reset.
+// balance. For the macro target that scan took nearly half of the time (one pass over
+// 600 of its inputs: 12 s of processor time, 6.8 s with the reset), for the text target a
+// quarter (500 inputs: 4.5 s, 3.2 s). The command, expression and rule targets gained
+// nothing measurable and would only pay for a second reset.
 inline int runzam(std::vector<std::string> args, bool resetafter = false) {
     args.insert(args.begin(), {"zam", "-/"});
     std::vector<char*> argv;
