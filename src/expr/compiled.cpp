@@ -15,10 +15,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/settings.h"
+#include "core/textmap.h"
 #include "expr/call.h"
 #include "expr/parser.h"
 #include "expr/value.h"
@@ -619,7 +619,7 @@ private:
 
     // Room in the buffer for any number's text: a value may then be left as a number
     // alone, its text made only where it is needed, without missing "Eval buffer over".
-    static bool roomy() { return val.valend - val.valbuf >= 40; }
+    static bool roomy() { return val.valend - val.valbuf >= numtextroom; }
 
     static bool sysname(const Node& n) { return n.name[0] == '.'; }
 
@@ -640,8 +640,7 @@ private:
         if (n.sub == '=') {
             eval(n.a);
             // A value that is a number alone has the number's own text.
-            if (val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum) && !sysname(n) &&
-                roomy()) {
+            if (wholealone() && !sysname(n) && roomy()) {
                 setvarwhole(n.name, n.slot, val.valnum);
                 return;
             }
@@ -662,13 +661,7 @@ private:
     }
 };
 
-// A text as a key, looked up without making a string.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using Store = std::unordered_map<std::string, std::unique_ptr<const Tree>, TextHash,
-                                 std::equal_to<>>;
+using Store = TextMap<std::unique_ptr<const Tree>>;
 
 // By mode (comma, assignment, primary) and by kanji mode, which decides how bytes of
 // 128 and more pair up.
@@ -698,7 +691,7 @@ struct ScanResult {
     int unclosed = 0;   // parse.unclosed after the scan
     int depth = 0;      // the deepest nesting the scan reached, from where it began
 };
-using ScanStore = std::unordered_map<std::string, ScanResult, TextHash, std::equal_to<>>;
+using ScanStore = TextMap<ScanResult>;
 ScanStore scans[4][2];
 std::size_t scanentries = 0;
 

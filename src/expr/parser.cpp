@@ -803,9 +803,9 @@ bool startsexpr(const char* p) {
 
 int exprto(char* out, const char* lim, const char* text, const char** end, int mode) {
     // Only the number is read: with room for any number's text, none needs writing.
-    bool numonly = (mode & evalnumonly) != 0 && lim - out >= 40;
+    bool numonly = (mode & evalnumonly) != 0 && lim - out >= numtextroom;
     // A whole number alone may stay a number when its text would fit anyway.
-    bool keepnum = (mode & evalkeepnum) != 0 && lim - out >= 40;
+    bool keepnum = (mode & evalkeepnum) != 0 && lim - out >= numtextroom;
     mode &= ~(evalnumonly | evalkeepnum);
     ExprScope saved;
     const char* p = ws(text);
@@ -825,7 +825,7 @@ int exprto(char* out, const char* lim, const char* text, const char** end, int m
     int n;
     if (numonly)
         n = 0;
-    else if (keepnum && !val.noeval && val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum))
+    else if (keepnum && !val.noeval && wholealone())
         n = -1;
     else
         n = needtext(val.valnum);

@@ -19,8 +19,16 @@ void needroom(const char* p, const char* lim, std::size_t n) {
     if (p > lim || static_cast<std::size_t>(lim - p) < n) fatalmsg("Eval buffer over");
 }
 
+bool iswhole(double x) {
+    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
+}
+
+bool wholealone() {
+    return val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum);
+}
+
 int fmtnum(char* p, const char* lim, double x) {
-    char tmp[40];
+    char tmp[numtextroom];
     int n;
     if (x != 0 && x == std::trunc(x) && std::fabs(x) < 1e15) {
         // Whole numbers below 15 digits print as "%.15g" prints them, only faster.
@@ -35,7 +43,7 @@ int fmtnum(char* p, const char* lim, double x) {
 }
 
 void assignnum(std::string& s, double x) {
-    char buf[40] = {};
+    char buf[numtextroom] = {};
     int n = fmtnum(buf, buf + sizeof buf - 1, x);
     s.assign(buf, static_cast<std::size_t>(n));
 }

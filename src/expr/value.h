@@ -31,6 +31,17 @@ double neednum(double x);   // x, or the numeric reading of the text when x is 0
 // number reads as the code of its first two bytes.
 double strnum(const char* text, const char** end = nullptr);
 
+// Bytes that hold any number's "%.15g" text and its NUL: with this much room left, a
+// value may stay a number alone and get its text only where it is needed, and no
+// "Eval buffer over" is missed.
+inline constexpr int numtextroom = 40;
+
+// True for a whole number below 15 digits (not -0): its text reads back as the number.
+bool iswhole(double x);
+// The current value is a whole number without a text of its own: the text needtext
+// would write is the number's, so the number may stand for it.
+bool wholealone();
+
 // Writes x with "%.15g" at p (bounded by lim); returns the length.
 int fmtnum(char* p, const char* lim, double x);
 // Makes s the "%.15g" text of x (a number kept without its text, read as text).

@@ -55,10 +55,6 @@ double varnum(Var& v) {
     return v.num;
 }
 
-bool iswhole(double x) {
-    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
-}
-
 std::string_view vartext(Var& v) {
     if (v.textdue) {
         assignnum(v.value, v.num);

@@ -71,8 +71,6 @@ Var* findvar(std::string_view name, VarSlot& slot);
 // Sets the user variable of a name (not a system variable) to a whole number below 15
 // digits (not -0) whose text is made when it is read.
 void setvarwhole(std::string_view name, VarSlot& slot, double x);
-// True for the numbers setvarwhole takes: their text reads back as the same number.
-bool iswhole(double x);
 
 // The value of a variable; empty when there is none. It views the whole stored text,
 // so its data() is NUL-terminated; valid until the variable changes.

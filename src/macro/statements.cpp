@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "command/reply.h"
 #include "core/diag.h"
 #include "core/settings.h"
+#include "core/textmap.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
 #include "input/sjis.h"
@@ -29,16 +29,8 @@ namespace {
 // The items of statement texts that read no block, by text and kanji mode: a loop's
 // body runs the same statement lines again and again. Items are raw words, so the
 // same text always gives the same items.
-struct TextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
-};
 struct ItemStore {
-    std::unordered_map<std::string, std::shared_ptr<const StatementItems>, TextHash,
-                       std::equal_to<>>
-        bytext[2];
+    TextMap<std::shared_ptr<const StatementItems>> bytext[2];
     std::size_t entries = 0;
     struct Recent {
         const char* at = nullptr;   // where its text was met
