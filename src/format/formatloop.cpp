@@ -69,6 +69,13 @@ struct FastBytes {
     std::array<unsigned char, 256> staged{};  // plain with the first bytes of rules marked
     unsigned version = ~0u;                   // rule version staged was made for
     const unsigned char* now = nullptr;       // the table in force
+    // The bytes runpushed takes, for the table in force and the kanji mode: 1 a byte
+    // the running-text path takes one by one (ordinary, no lead byte), 2 the blank
+    // 0x20 (taken as runblank takes it when no rule may start at a blank), 0 stops.
+    std::array<unsigned char, 256> stretch{};
+    const unsigned char* stretchof = nullptr; // table stretch was made from
+    unsigned stretchversion = ~0u;            // rule version it was made for (staged)
+    bool stretchkanji = false;                // kanji mode it was made for
     FastBytes() {
         for (int b = 0x21; b < 0xFF; ++b) plain[b] = 1;
         plain[0x81] = plain[0x86] = 2;
@@ -151,11 +158,29 @@ inline void runningtext(Code c) {
     loop.prevc = static_cast<int>(c);
 }
 
+// The stretch table (FastBytes::stretch) for the table in force and the kanji mode.
+const unsigned char* stretchtable(bool kanji) {
+    bool staged = fast.now == fast.staged.data();
+    if (fast.stretchof != fast.now || fast.stretchkanji != kanji ||
+        (staged && fast.stretchversion != fast.version)) {
+        for (int b = 0; b < 256; ++b) {
+            auto u = static_cast<unsigned char>(b);
+            fast.stretch[b] = fast.now[b] == 1 && !(kanji && isleadbyte(u)) ? 1 : 0;
+        }
+        fast.stretch[0x20] = staged && rplmaystart(0x20) ? 0 : 2;
+        fast.stretchof = fast.now;
+        fast.stretchversion = fast.version;
+        fast.stretchkanji = kanji;
+    }
+    return fast.stretch.data();
+}
+
 // Running text in pushed text (macro bodies, replacement texts): the single-byte
 // characters pending after one the running-text path took, taken as that path takes
-// them one by one while each stays ordinary, is no lead byte and fits (runchar): stored,
-// the read position, curc, prevc and pprevc moved on. Stops at anything else, which the
-// loop then reads as usual.
+// them one by one while each stays ordinary, is no lead byte and fits (runchar), and
+// the half-width blanks among them as runblank takes them: stored, the read position,
+// curc, prevc and pprevc moved on. A blank after a blank stops it (it may open a
+// hanging layout), as does anything else; the loop then reads it as usual.
 inline void runpushed() {
     int s = line.xpos;
     int pos = line.colpos[s];
@@ -164,8 +189,7 @@ inline void runpushed() {
     if (!plaincell || s >= limit || pos > linebytemax - 2) return;
     // Locals: the byte stores below may alias any global the loop would read again.
     const char* src = in.srcbuf.data();
-    const unsigned char* table = fast.now;
-    bool kanji = settings.nkflag == 0;
+    const unsigned char* table = stretchtable(settings.nkflag == 0);
     char* buf = line.linebuf.data();
     int* cols = line.colpos.data();
     std::size_t start = in.srcptr;
@@ -174,9 +198,12 @@ inline void runpushed() {
     std::size_t stop = start + static_cast<std::size_t>(
                                    std::min(limit - s, linebytemax - 2 - pos + 1));
     if (stop > srcbufsize) stop = srcbufsize;
+    bool blank = isblankcode(static_cast<Code>(loop.prevc));
     for (; at < stop; ++at) {
         auto b = static_cast<unsigned char>(src[at]);
-        if (table[b] != 1 || (kanji && isleadbyte(b))) break;
+        unsigned t = table[b];
+        if (t == 0 || (t == 2 && blank)) break;
+        blank = t == 2;
         buf[pos] = static_cast<char>(b);
         cols[s + 1] = pos + 1;
         ++s;

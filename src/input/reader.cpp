@@ -180,4 +180,33 @@ void NestedSource::usetext(const char* text, std::size_t len) {
     in.textonly = true;
 }
 
+namespace {
+
+// The pending texts the open text runs set aside, innermost last.
+std::string spilled;
+
+}  // namespace
+
+NestedText::NestedText()
+    : infile_(drv.infile), ilineno_(drv.ilineno), rawlines_(in.rawlines),
+      textonly_(in.textonly), srcptr_(in.srcptr), spilled_(spilled.size()) {
+    spilled.append(srcpending(), srclen());
+    in.srcptr = srcbufsize;
+}
+
+NestedText::~NestedText() {
+    drv.infile = infile_;
+    drv.ilineno = ilineno_;
+    in.rawlines = rawlines_;
+    in.textonly = textonly_;
+    in.srcptr = srcptr_;
+    std::memcpy(in.srcbuf.data() + srcptr_, spilled.data() + spilled_, spilled.size() - spilled_);
+    spilled.resize(spilled_);
+}
+
+void NestedText::usetext(const char* text, std::size_t len) {
+    pushtext(text, len);
+    in.textonly = true;
+}
+
 }  // namespace zam

@@ -123,4 +123,29 @@ private:
     std::string pending_;   // the pushed text that was pending
 };
 
+// The nested source of a text run: as NestedSource with usetext, except that the file
+// name is left alone (a text run never changes it, and a file opened within one, an
+// include, has a NestedSource of its own that puts it back), and that the pending
+// pushed text is set aside on one stack shared by the text runs open at once, which
+// end in the reverse order of their start: a run allocates nothing once the stack has
+// grown. The caller pushes the text with usetext after construction.
+class NestedText {
+public:
+    NestedText();
+    ~NestedText();
+    NestedText(const NestedText&) = delete;
+    NestedText& operator=(const NestedText&) = delete;
+
+    // Makes a text the input: pushed, textonly set.
+    void usetext(const char* text, std::size_t len);
+
+private:
+    InStream* infile_;
+    int ilineno_;
+    int rawlines_;
+    bool textonly_;
+    std::size_t srcptr_;
+    std::size_t spilled_;   // where its pending text starts on the stack
+};
+
 }  // namespace zam

@@ -27,15 +27,40 @@ const char* elementend(const char* p) {
     return end;
 }
 
-// An argument's text made into an item by mode and call style.
-ArgItem makeitem(const char* begin, const char* end, int mode, int style) {
-    std::string src(begin, end);
-    if (mode == moderaw) return {std::move(src), itemraw};
+// An argument's text made into an item by mode and call style. The text is used where
+// it stands when it runs to the end of its string (a NUL follows it), else copied.
+void makeitem(ArgItem& item, const char* begin, const char* end, int mode, int style) {
+    if (mode == moderaw) {
+        item.text.assign(begin, end);
+        item.type = itemraw;
+        return;
+    }
+    if (mode == modeexpand) {
+        item.text = expandnbuf(begin, static_cast<std::size_t>(end - begin));
+        item.type = itemexpanded;
+        return;
+    }
+    std::string copy;
+    const char* src = begin;
+    if (*end != '\0') {
+        copy.assign(begin, end);
+        src = copy.c_str();
+    }
     if (mode == modeexpr || style == funcstyle ||
-        (mode == modedefault && (src[0] == '(' || src[0] == '{')))
-        return {evaltextbuf(src.c_str()), itemvalue};
-    if (mode == modeexpand) return {expandnbuf(begin, src.size()), itemexpanded};
-    return {strparambuf(src.c_str(), nullptr, -1), itemunquoted};
+        (mode == modedefault && (src[0] == '(' || src[0] == '{'))) {
+        item.text = evaltextbuf(src);
+        item.type = itemvalue;
+        return;
+    }
+    item.text = strparambuf(src, nullptr, -1);
+    item.type = itemunquoted;
+}
+
+// Entry i of a list being made: an entry of the list's last use is written over (its
+// room reused), else a new one is added.
+ArgItem& entry(ArgList& list, std::size_t i) {
+    if (i < list.size()) return list[i];
+    return list.emplace_back();
 }
 
 }  // namespace
@@ -54,13 +79,15 @@ bool opensblock(const char* begin, const char* end) {
 
 int collectargs(ArgList& list, const char* text, int mode, int maxargs, int style) {
     text = skipsp(text);
-    list.clear();
     list.reserve(8);   // most statements and calls have a few items: one allocation
-    list.push_back({text, itemraw});
+    ArgItem& first = entry(list, 0);
+    first.text.assign(text);
+    first.type = itemraw;
     const char* whole = list[0].text.c_str();
     if (maxargs < 0) {
+        list.resize(1);
         if (opensblock(whole, whole + list[0].text.size()))
-            errmsg("Invalid argument: %s %s", macro.curname.c_str(), whole);
+            errmsg("Invalid argument: %s %s", macro.curname, whole);
         return 0;
     }
     std::string rest;   // the text after a block's closing brace, cut next
@@ -84,8 +111,9 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
                 std::string following;
                 std::string block = readblock(following);
                 bool expand = mode == modeexpand || mode == modedefault;
-                if (expand) list.push_back({expandnbuf(block.c_str(), block.size()), itemexpblock});
-                else list.push_back({std::move(block), itemblock});
+                ArgItem& item = entry(list, static_cast<std::size_t>(n) + 1);
+                if (expand) item = {expandnbuf(block.c_str(), block.size()), itemexpblock};
+                else item = {std::move(block), itemblock};
                 n++;
                 rest = std::move(following);
                 p = rest.c_str();
@@ -93,12 +121,13 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
             }
         }
         if (style == ststyle) end = next;
-        list.push_back(makeitem(p, end, mode, style));
+        makeitem(entry(list, static_cast<std::size_t>(n) + 1), p, end, mode, style);
         n++;
         p = next;
     }
+    list.resize(static_cast<std::size_t>(n) + 1);
     whole = list[0].text.c_str();
-    const char* name = macro.curname.c_str();
+    const char* name = macro.curname;
     if (maxargs >= 0 && n > maxargs) {
         if (style == funcstyle) errmsg("Too many arguments: %s(%s)", name, whole);
         errmsg("Too many arguments: %s %s", name, whole);

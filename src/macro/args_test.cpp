@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         in = InputState{};
-        macro.curname.clear();
+        macro.curname = "";
         CommandTest::TearDown();
     }
     // The items as "type:text", entry 0 first.

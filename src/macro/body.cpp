@@ -64,7 +64,7 @@ NestScope::NestScope(std::string_view what) {
 
 void runtext(const char* text, std::size_t len) {
     NestScope nest(macro.curname);
-    NestedSource saved;
+    NestedText saved;
     TextRunScope run;
     saved.usetext(text, len);
     try {

@@ -4,6 +4,7 @@
 #include "macro/define.h"
 
 #include <algorithm>
+#include <forward_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,47 @@ void readparams(const std::string& list, Definition& def, const char* shown) {
     def.params = whole.empty() ? names : "@" + whole + (names.empty() ? "" : " " + names);
 }
 
+// Variables of ended calls, kept for the parameters of the next calls: binding a
+// parameter then needs no allocation. At most maxspare are kept.
+struct SpareVars {
+    std::forward_list<Var> nodes;
+    std::size_t count = 0;
+};
+SpareVars spare;
+constexpr std::size_t maxspare = 64;
+
+bool islocalname(std::string_view name) {
+    char c = name[0];
+    return (c >= 'a' && c <= 'z') || c == '$';
+}
+
+// setvar of a parameter in the call's fresh local list: a name not bound yet takes a
+// spare variable when there is one. Anything else goes to setvar.
+void bindone(std::string_view name, std::string_view value) {
+    VarList& vl = vars.localvars;
+    if (!islocalname(name) || spare.count == 0) {
+        setvar(name, value);
+        return;
+    }
+    for (const Var& v : vl.list) {
+        if (v.name == name) {
+            setvar(name, value);
+            return;
+        }
+    }
+    if (value.empty()) return;   // setvar would add nothing
+    vl.list.splice_after(vl.list.before_begin(), spare.nodes, spare.nodes.before_begin());
+    spare.count--;
+    Var& v = vl.list.front();
+    v.name.assign(name);
+    v.value.assign(value);
+    v.num = 0;
+    v.hasnum = false;
+    v.numtext = false;
+    v.textdue = false;
+    vl.stamp = newstamp();   // a variable was added, as setvar marks it
+}
+
 // Binds the parameters to the arguments: "@name" takes entry 0, the names take 1, 2...
 // up to argc. Lower-case and $ names are local, others global.
 void bindparams(const std::string& params, const ArgList& list, int argc) {
@@ -122,13 +164,13 @@ void bindparams(const std::string& params, const ArgList& list, int argc) {
             entry++;
         }
         if (at > static_cast<std::size_t>(argc)) return;
-        setvar(name.substr(0, varnamemax), list[at].text);
+        bindone(name.substr(0, varnamemax), list[at].text);
     }
 }
 
 // Gives the running macro a fresh local scope, numbered so that a handle of a local
 // variable never reaches another scope's variable, and puts the caller's back on every
-// exit.
+// exit; the variables of the scope are kept as spares (up to maxspare) or released.
 class LocalScope {
 public:
     explicit LocalScope(bool fresh) : fresh_(fresh), frame_(macro.localframe) {
@@ -138,6 +180,11 @@ public:
     }
     ~LocalScope() {
         if (!fresh_) return;
+        auto& ended = vars.localvars.list;
+        while (!ended.empty() && spare.count < maxspare) {
+            spare.nodes.splice_after(spare.nodes.before_begin(), ended, ended.before_begin());
+            spare.count++;
+        }
         vars.localvars = std::move(saved_);
         macro.localframe = frame_;
     }
@@ -164,7 +211,7 @@ private:
 
 // The argument list of the call at the current nesting level. Each level keeps its
 // list (a call's nesting level is not used by any call within it), so a call reuses
-// the room of the last call made at its level.
+// the room of the last call made at its level (entries and texts are written over).
 ArgList& levellist() {
     static std::vector<std::unique_ptr<ArgList>> lists;
     auto level = static_cast<std::size_t>(macro.nesting);
@@ -173,16 +220,29 @@ ArgList& levellist() {
     return *lists[level];
 }
 
-std::shared_ptr<const Definition> lookup(std::string_view name) {
+// The entry of the name cache for a name, filled from deflist and the statement table
+// when it holds another name or is out of date.
+const NameCache::Entry& lookupname(std::string_view name) {
+    NameCache& cache = macro.names;
+    std::size_t n = name.size();
+    std::size_t slot = n == 0 ? 0
+                              : (n * 7 + static_cast<unsigned char>(name[0]) * 3 +
+                                 static_cast<unsigned char>(name[n - 1])) % NameCache::size;
+    NameCache::Entry& e = cache.entries[slot];
+    if (e.gen == cache.gen && e.name == name) return e;
     auto it = macro.deflist.find(name);
-    return it == macro.deflist.end() ? nullptr : it->second;
+    e.def = it == macro.deflist.end() ? nullptr : it->second;
+    e.st = e.def ? nullptr : findstatement(name);
+    e.name = name;
+    e.gen = cache.gen;
+    return e;
 }
+
 
 }  // namespace
 
 const Definition* finddef(std::string_view name) {
-    auto it = macro.deflist.find(name);
-    return it == macro.deflist.end() ? nullptr : it->second.get();
+    return lookupname(name).def.get();
 }
 
 void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style) {
@@ -190,7 +250,7 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
     // end and reads no input: the interrupt is looked for at every call.
     pollbreak();
     NestScope nest(def->name);
-    NameScope name(def->name);
+    NameScope name(def->name.c_str());
     FrameScope frame;
     ArgList& list = levellist();
     int argc = collectargs(list, argtext, def->mode, def->maxargs, style);
@@ -205,7 +265,6 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
     }
     // A return (or break, continue, an error) ends this body only.
     macro.ctlflag = ctlnone;
-    list.clear();   // the texts are not kept until the next call at this level
 }
 
 void cmddefine(const char* text) {
@@ -217,6 +276,7 @@ void cmddefine(const char* text) {
     int n = collectargs(items, e, moderaw, maxitems, cmdstyle);
     if (n == 0) {
         macro.deflist.erase(name);
+        macro.names.gen++;
         return;
     }
     auto def = std::make_shared<Definition>();
@@ -230,6 +290,7 @@ void cmddefine(const char* text) {
         baddefinition(p);
     }
     macro.deflist[name] = std::move(def);
+    macro.names.gen++;
 }
 
 bool cmdstatement(const char* text) {
@@ -237,12 +298,13 @@ bool cmdstatement(const char* text) {
     const char* end = skipname(text);
     if (isopener(*end)) return false;
     std::string_view name(text, static_cast<std::size_t>(end - text));
-    if (auto def = lookup(name)) {
-        callmacro(std::move(def), end, cmdstyle);
+    const NameCache::Entry& found = lookupname(name);
+    if (found.def) {
+        callmacro(found.def, end, cmdstyle);
         return true;
     }
-    if (const Statement* st = findstatement(name)) {
-        NameScope running(st->name);
+    if (const Statement* st = found.st) {
+        NameScope running(st->name.data());   // a literal: NUL-terminated
         st->run(end);
         return true;
     }
@@ -251,8 +313,9 @@ bool cmdstatement(const char* text) {
 
 bool calluser(char* out, const char* lim, std::string_view name, const char* args,
               const char** end, int* len) {
-    auto def = lookup(name);
-    const Statement* st = def ? nullptr : findstatement(name);
+    const NameCache::Entry& found = lookupname(name);
+    std::shared_ptr<const Definition> def = found.def;
+    const Statement* st = found.st;
     if (!def && !st) return false;
     // The arguments are one primary after the name; a pair of parentheses is removed.
     std::string argtext;

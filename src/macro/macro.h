@@ -2,6 +2,7 @@
 // and the nesting of calls and text runs. Owns MacroState `macro`.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,6 +28,24 @@ struct Definition {
                               // with the definition when it is redefined or deleted)
 };
 
+struct Statement;
+
+// Names looked up lately, with what they name: a command word or a called name is
+// looked up among the definitions and then the statements each time it runs, and a
+// loop or a body runs the same few names again and again. An entry holds while no
+// definition was made or deleted since it was filled (its gen is the current one).
+struct NameCache {
+    struct Entry {
+        std::string name;
+        std::shared_ptr<const Definition> def;   // the definition, or null
+        const Statement* st = nullptr;           // else the statement, or null
+        std::uint64_t gen = 0;                   // 0: empty
+    };
+    static constexpr std::size_t size = 64;
+    std::array<Entry, size> entries;
+    std::uint64_t gen = 1;   // advanced whenever a definition is made or deleted
+};
+
 // The loop-control flag: what stops the items of a body.
 inline constexpr int ctlnone = 0;
 inline constexpr int ctlcontinue = 1;
@@ -42,7 +61,10 @@ struct MacroState {
     // Definitions by name (a running call holds its own reference, so a body may
     // redefine or delete the macro that runs it).
     std::map<std::string, std::shared_ptr<const Definition>, std::less<>> deflist;
-    std::string curname;   // the running statement or macro, for messages
+    NameCache names;       // lately looked-up names (deflist and the statements)
+    const char* curname = "";   // the running statement or macro, for messages: the
+                                // name of a definition a running call holds, or a
+                                // statement keyword (both outlive the run)
     int ctlflag = ctlnone; // 0, continue, break, or return/error (ctl* above)
     int textruns = 0;      // text runs in progress
     int framebase = 0;     // text runs in progress when the innermost loop or call began
@@ -64,17 +86,16 @@ inline constexpr int maxitems = 100;
 const Definition* finddef(std::string_view name);
 
 // Sets the running name for messages and puts the previous one back on every exit.
+// The name must outlive the scope.
 class NameScope {
 public:
-    explicit NameScope(std::string_view name) : saved_(std::move(macro.curname)) {
-        macro.curname = name;
-    }
-    ~NameScope() { macro.curname = std::move(saved_); }
+    explicit NameScope(const char* name) : saved_(macro.curname) { macro.curname = name; }
+    ~NameScope() { macro.curname = saved_; }
     NameScope(const NameScope&) = delete;
     NameScope& operator=(const NameScope&) = delete;
 
 private:
-    std::string saved_;
+    const char* saved_;
 };
 
 // Counts one call or text run for the life of the scope; past maxnesting it is fatal.

@@ -7,7 +7,7 @@
 namespace zam {
 
 struct Statement {
-    std::string_view name;
+    std::string_view name;   // a literal (NUL-terminated: it names the running statement)
     void (*run)(const char* text);   // text: the rest of the command line
 };
 
