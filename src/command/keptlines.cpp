@@ -23,9 +23,9 @@ KeptLine* findkept(KeptLines& store, std::size_t rest) {
     std::size_t n = store.lines.size();
     for (std::size_t k = 0; k < n; ++k) {
         std::size_t i = store.next + k < n ? store.next + k : store.next + k - n;
-        if (store.lines[i].rest == rest) {
+        if (store.lines[i]->rest == rest) {
             store.next = i + 1 < n ? i + 1 : 0;
-            return &store.lines[i];
+            return store.lines[i].get();
         }
     }
     return nullptr;
@@ -74,7 +74,7 @@ const char* nextcmdline(std::string& hold) {
         return hold.c_str();
     }
     if (kept != nullptr || running->lines.size() >= maxkeptlines) return hold.c_str();
-    KeptLine& k = running->lines.emplace_back();
+    KeptLine& k = *running->lines.emplace_back(std::make_unique<KeptLine>());
     k.rest = rest;
     k.bytes.assign(in.srcbuf.data() + start, in.srcptr - start);
     k.lastline = in.iptr;

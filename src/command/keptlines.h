@@ -4,8 +4,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "command/run.h"
 
@@ -28,7 +29,7 @@ struct KeptLine {
 // The command lines of one body. Lines are only added (their texts stay where they
 // are while the store lives), at most maxkeptlines.
 struct KeptLines {
-    std::deque<KeptLine> lines;
+    std::vector<std::unique_ptr<KeptLine>> lines;
     std::size_t next = 0;       // the line after the last one used, looked at first
 };
 inline constexpr std::size_t maxkeptlines = 256;

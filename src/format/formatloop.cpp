@@ -198,18 +198,25 @@ inline void runpushed() {
     std::size_t stop = start + static_cast<std::size_t>(
                                    std::min(limit - s, linebytemax - 2 - pos + 1));
     if (stop > srcbufsize) stop = srcbufsize;
+    const auto* from = reinterpret_cast<const unsigned char*>(src);
+    char* out = buf + pos;
+    int* col = cols + s + 1;
+    int next = pos + 1;   // the byte position after each byte stored
     bool blank = isblankcode(static_cast<Code>(loop.prevc));
-    for (; at < stop; ++at) {
-        auto b = static_cast<unsigned char>(src[at]);
-        unsigned t = table[b];
-        if (t == 0 || (t == 2 && blank)) break;
-        blank = t == 2;
-        buf[pos] = static_cast<char>(b);
-        cols[s + 1] = pos + 1;
-        ++s;
-        ++pos;
+    for (;;) {
+        std::size_t run = at;
+        while (at < stop && table[from[at]] == 1) {
+            *out++ = static_cast<char>(from[at++]);
+            *col++ = next++;
+        }
+        if (at != run) blank = false;
+        if (at == stop || table[from[at]] != 2 || blank) break;
+        *out++ = static_cast<char>(from[at++]);
+        *col++ = next++;
+        blank = true;
     }
     if (at == start) return;
+    s += static_cast<int>(at - start);
     if (line.kanjimode) {
         line.kanjimode = false;
         ++line.shiftcount;

@@ -176,9 +176,13 @@ const char* skipsym(const char* s) {
 const char* skipname(const char* s) {
     for (;;) {
         auto b = static_cast<unsigned char>(*s);
-        if (charlen(s) == 2) s += 2;
-        else if (issymbyte(b) || b >= 0x80) s++;
-        else return s;
+        if (b >= 0x80) {
+            s += charlen(s);   // any byte from 0x80 up, with its trail byte when paired
+        } else if (issymbyte(b)) {
+            s++;               // a single byte: never a lead byte
+        } else {
+            return s;
+        }
     }
 }
 

@@ -6,7 +6,10 @@
 
 #include "command/executor.h"
 #include "core/diag.h"
+#include "core/settings.h"
 #include "expr/eval.h"
+#include "expr/parser.h"
+#include "expr/value.h"
 #include "format/formatloop.h"
 #include "input/reader.h"
 #include "input/sjis.h"
@@ -52,8 +55,18 @@ void makeitem(ArgItem& item, const char* begin, const char* end, int mode, int s
         item.type = itemvalue;
         return;
     }
-    item.text = strparambuf(src, nullptr, -1);
     item.type = itemunquoted;
+    // Unquoting copies every character but a double quote or a backslash as it stands
+    // (a trail byte 0x5C is left to it): a word without them is its own text, when it
+    // fits the evaluation buffer.
+    auto len = static_cast<std::size_t>(end - begin);
+    auto cap = static_cast<std::size_t>(settings.evalsize > 0 ? settings.evalsize : 1);
+    if (!val.noeval && len < cap && std::memchr(begin, '"', len) == nullptr &&
+        std::memchr(begin, '\\', len) == nullptr) {
+        item.text.assign(begin, end);
+        return;
+    }
+    item.text = strparambuf(src, nullptr, -1);
 }
 
 // Entry i of a list being made: an entry of the list's last use is written over (its
@@ -77,7 +90,8 @@ bool opensblock(const char* begin, const char* end) {
     return brace;
 }
 
-int collectargs(ArgList& list, const char* text, int mode, int maxargs, int style) {
+int collectargs(ArgList& list, const char* text, int mode, int maxargs, int style,
+                ElementCut* cut) {
     text = skipsp(text);
     list.reserve(8);   // most statements and calls have a few items: one allocation
     ArgItem& first = entry(list, 0);
@@ -93,16 +107,39 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
     std::string rest;   // the text after a block's closing brace, cut next
     const char* p = text;
     int n = 0;
+    if (style != funcstyle) cut = nullptr;
+    bool nk = settings.nkflag != 0;
+    bool along = cut != nullptr;   // every element so far was cut as the cut holds
     while (*p && n < maxitems) {
         const char* end;
-        if (style == funcstyle || mode == modeexpr) end = elementend(p);
-        else if (mode == modeexpand) end = p + std::strlen(p);
-        else end = wordend(p);
-        const char* next = skipsp(end);
+        const char* next;
+        auto k = static_cast<std::size_t>(n);
         bool elements = style == funcstyle || mode == modeexpr;
-        if (elements && *next == ',') {
-            next = skipsp(next + 1);
-        } else if (!*next && style != funcstyle && opensblock(p, end)) {
+        bool comma = false;   // the argument ends at a comma
+        const ElementCut::Element* kept =
+            along && k < cut->elements.size() ? &cut->elements[k] : nullptr;
+        if (kept && kept->nk == nk && parse.depth <= kept->depth && !settings.nwflag) {
+            // Cut alike before: the same bytes from here (see ElementCut).
+            end = text + kept->end;
+            next = text + kept->next;
+        } else {
+            along = along && !kept;   // cut otherwise than kept: the rest may differ
+            if (elements) end = elementend(p);
+            else if (mode == modeexpand) end = p + std::strlen(p);
+            else end = wordend(p);
+            next = skipsp(end);
+            if (elements && *next == ',') {
+                next = skipsp(next + 1);
+                comma = true;
+            }
+            if (along && !settings.nwflag)
+                cut->elements.push_back({static_cast<std::size_t>(end - text),
+                                         static_cast<std::size_t>(next - text), nk,
+                                         parse.depth});
+            else
+                along = false;
+        }
+        if (!comma && !*next && style != funcstyle && opensblock(p, end)) {
             if (end - p > 1) {
                 // "word{": the brace is an argument of its own, read next.
                 next = end - 1;
@@ -124,6 +161,7 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
         makeitem(entry(list, static_cast<std::size_t>(n) + 1), p, end, mode, style);
         n++;
         p = next;
+        nk = settings.nkflag != 0;   // an argument's evaluation may change the mode
     }
     list.resize(static_cast<std::size_t>(n) + 1);
     whole = list[0].text.c_str();

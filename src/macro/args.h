@@ -2,7 +2,9 @@
 // multi-line blocks in braces read from the input.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "expr/args.h"
 
@@ -23,11 +25,30 @@ inline constexpr int itemvalue = 4;
 inline constexpr int itemblock = 5;
 inline constexpr int itemexpblock = 6;
 
+// Where the elements of a function-style argument text end, as its quiet scans found
+// them, in order from the first: offsets in the text (white space at its start skipped),
+// each with the kanji mode and the expression nesting it was cut at. The scans depend
+// on nothing but the bytes, the kanji mode and the nesting (up to the bound, which they
+// report), so the same bytes cut in the same mode at no deeper nesting with quiet mode
+// (nw) off are cut alike. A cut belongs to one text.
+struct ElementCut {
+    struct Element {
+        std::size_t end = 0;    // where the element's text ends
+        std::size_t next = 0;   // where the next element begins
+        bool nk = false;        // cut in non-kanji mode
+        int depth = 0;          // the expression nesting it was cut at
+    };
+    std::vector<Element> elements;
+};
+
 // Cuts an argument text into list (entry 0 the whole text, then the arguments) and
 // returns the number of arguments. A word that ends the line with an unescaped "{"
 // reads a block from the input. maxargs below 0: the text is not cut. More than
 // maxargs arguments is "Too many arguments", more than 100 "Invalid argument".
-int collectargs(ArgList& list, const char* text, int mode, int maxargs, int style);
+// cut (function style only, may be null): the cut of this text so far; its elements are
+// taken from it while they hold (ElementCut), and elements cut after them are added.
+int collectargs(ArgList& list, const char* text, int mode, int maxargs, int style,
+                ElementCut* cut = nullptr);
 
 // Reads a block from the input up to its closing "}" command line (or the end of the
 // input): text lines as read, command lines as the marker byte mcmddot, the command

@@ -4,6 +4,9 @@
 #include "macro/define.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <forward_list>
 #include <string>
 #include <utility>
@@ -13,6 +16,7 @@
 #include "command/reply.h"
 #include "command/seams.h"
 #include "core/diag.h"
+#include "core/settings.h"
 #include "expr/call.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
@@ -171,11 +175,15 @@ void bindparams(const std::string& params, const ArgList& list, int argc) {
 // Gives the running macro a fresh local scope, numbered so that a handle of a local
 // variable never reaches another scope's variable, and puts the caller's back on every
 // exit; the variables of the scope are kept as spares (up to maxspare) or released.
+// The fresh list gets a stamp of its own; the caller's list comes back with its stamp,
+// as nothing in it changed.
 class LocalScope {
 public:
     explicit LocalScope(bool fresh) : fresh_(fresh), frame_(macro.localframe) {
         if (!fresh_) return;
-        saved_ = std::exchange(vars.localvars, VarList{});
+        saved_.swap(vars.localvars.list);
+        stamp_ = vars.localvars.stamp;
+        vars.localvars.stamp = newstamp();
         macro.localframe = ++macro.frames;
     }
     ~LocalScope() {
@@ -185,7 +193,9 @@ public:
             spare.nodes.splice_after(spare.nodes.before_begin(), ended, ended.before_begin());
             spare.count++;
         }
-        vars.localvars = std::move(saved_);
+        ended.clear();
+        ended.swap(saved_);
+        vars.localvars.stamp = stamp_;
         macro.localframe = frame_;
     }
     LocalScope(const LocalScope&) = delete;
@@ -194,7 +204,8 @@ public:
 private:
     bool fresh_;
     std::uint64_t frame_;
-    VarList saved_;
+    std::forward_list<Var> saved_;   // the caller's variables
+    std::uint64_t stamp_ = 0;        // and the stamp of their list
 };
 
 // Keeps the caller's reply across a call from an expression.
@@ -239,13 +250,45 @@ const NameCache::Entry& lookupname(std::string_view name) {
 }
 
 
+// Calls in expressions met lately, by where their argument primary starts. A call
+// site is met again and again (a loop, a recursive body), and finding where its
+// argument primary ends and where its elements end takes quiet scans, which depend on
+// nothing but the bytes from there on, the kanji mode and the expression nesting (up to
+// the bound, which they report): with the same bytes, the same mode, no deeper
+// nesting and quiet mode (nw) off, the ends found before hold. Texts with a brace are
+// left to the scans (a brace expands %-conversions).
+struct CallSite {
+    const char* at = nullptr;   // where the argument primary starts (null: empty)
+    std::string rest;           // the text from there to its end
+    bool nk = false;            // the kanji mode of the scan
+    int depth = 0;              // the expression nesting of the scan
+    std::size_t end = 0;        // where the primary ends, from at
+    int unclosed = 0;           // the unclosed mark the scan left
+    // Where its elements ended; a running call holds it, since the slot may be given
+    // to another site meanwhile.
+    std::shared_ptr<ElementCut> cut;
+};
+constexpr std::size_t maxsitetext = 200;
+
+CallSite& callsite(const char* at) {
+    static std::array<CallSite, 64> sites;
+    auto bits = reinterpret_cast<std::uintptr_t>(at);
+    return sites[(bits ^ bits >> 6 ^ bits >> 12) % sites.size()];
+}
+
+bool samesite(const CallSite& site, const char* at) {
+    return site.at == at && site.nk == (settings.nkflag != 0) && !settings.nwflag &&
+           parse.depth <= site.depth && std::strcmp(site.rest.c_str(), at) == 0;
+}
+
 }  // namespace
 
 const Definition* finddef(std::string_view name) {
     return lookupname(name).def.get();
 }
 
-void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style) {
+void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style,
+               ElementCut* cut) {
     // Recursion that errors at its depth and goes on with the other branch grows without
     // end and reads no input: the interrupt is looked for at every call.
     pollbreak();
@@ -253,7 +296,7 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
     NameScope name(def->name.c_str());
     FrameScope frame;
     ArgList& list = levellist();
-    int argc = collectargs(list, argtext, def->mode, def->maxargs, style);
+    int argc = collectargs(list, argtext, def->mode, def->maxargs, style, cut);
     ArgScope arguments(&list, argc);
     bool share = def->params == "!";
     {
@@ -320,9 +363,30 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
     // The arguments are one primary after the name; a pair of parentheses is removed.
     std::string argtext;
     const char* after = args;
+    CallSite* site = nullptr;
     if (isopener(*args)) {
-        after = evalscan(args, evalprimary, scanquiet);
-        if (parse.unclosed && *skipsp(after) == '\0') evalscan(args, evalprimary, scanreport);
+        site = &callsite(args);
+        if (samesite(*site, args)) {
+            after = args + site->end;
+            parse.unclosed = site->unclosed;
+        } else {
+            after = evalscan(args, evalprimary, scanquiet);
+            if (parse.unclosed && *skipsp(after) == '\0') evalscan(args, evalprimary, scanreport);
+            std::string_view rest(args);
+            if (!settings.nwflag && rest.size() <= maxsitetext &&
+                rest.find('{') == std::string_view::npos) {
+                site->at = args;
+                site->rest.assign(rest);
+                site->nk = settings.nkflag != 0;
+                site->depth = parse.depth;
+                site->end = static_cast<std::size_t>(after - args);
+                site->unclosed = parse.unclosed;
+                site->cut = std::make_shared<ElementCut>();
+            } else {
+                site->at = nullptr;
+                site = nullptr;
+            }
+        }
         const char* b = args;
         const char* e = after;
         if (*b == '(') {
@@ -339,7 +403,8 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
         return true;
     }
     ReplyScope reply;
-    callmacro(std::move(def), argtext.c_str(), funcstyle);
+    std::shared_ptr<ElementCut> cut = site ? site->cut : nullptr;
+    callmacro(std::move(def), argtext.c_str(), funcstyle, cut.get());
     const std::string& value = replytext();
     *len = endtext(out, putbytes(out, lim, 0, value.data(), static_cast<int>(value.size())));
     return true;

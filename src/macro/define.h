@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "macro/args.h"
 #include "macro/macro.h"
 
 namespace zam {
@@ -10,6 +11,8 @@ namespace zam {
 // Runs a macro with an argument text in a call style: the arguments are cut in the
 // caller's scope, then the body runs with its own arguments, argc and (unless the
 // parameters are "!") local variables. The reply when the body ends is the call's value.
-void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style);
+// cut: where the elements of a function-style argument text ended before (args.h).
+void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int style,
+               ElementCut* cut = nullptr);
 
 }  // namespace zam
