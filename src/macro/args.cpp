@@ -38,7 +38,10 @@ void makeitem(ArgItem& item, const char* begin, const char* end, int mode, int s
         item.type = itemraw;
         return;
     }
-    if (mode == modeexpand) {
+    // Function style evaluates in every mode but the raw one.
+    bool evaluate = mode == modeexpr || style == funcstyle ||
+                    (mode == modedefault && begin != end && (*begin == '(' || *begin == '{'));
+    if (!evaluate && mode == modeexpand) {
         item.text = expandnbuf(begin, static_cast<std::size_t>(end - begin));
         item.type = itemexpanded;
         return;
@@ -49,8 +52,7 @@ void makeitem(ArgItem& item, const char* begin, const char* end, int mode, int s
         copy.assign(begin, end);
         src = copy.c_str();
     }
-    if (mode == modeexpr || style == funcstyle ||
-        (mode == modedefault && (src[0] == '(' || src[0] == '{'))) {
+    if (evaluate) {
         item.text = evaltextbuf(src);
         item.type = itemvalue;
         return;
