@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "core/diag.h"
@@ -199,24 +200,29 @@ inline void runpushed() {
                                    std::min(limit - s, linebytemax - 2 - pos + 1));
     if (stop > srcbufsize) stop = srcbufsize;
     const auto* from = reinterpret_cast<const unsigned char*>(src);
-    char* out = buf + pos;
-    int* col = cols + s + 1;
-    int next = pos + 1;   // the byte position after each byte stored
     bool blank = isblankcode(static_cast<Code>(loop.prevc));
     for (;;) {
         std::size_t run = at;
-        while (at < stop && table[from[at]] == 1) {
-            *out++ = static_cast<char>(from[at++]);
-            *col++ = next++;
-        }
+        while (at < stop && table[from[at]] == 1) ++at;
         if (at != run) blank = false;
         if (at == stop || table[from[at]] != 2 || blank) break;
-        *out++ = static_cast<char>(from[at++]);
-        *col++ = next++;
+        ++at;
         blank = true;
     }
     if (at == start) return;
-    s += static_cast<int>(at - start);
+    // The bytes as they stand, each in a column of its own.
+    auto taken = static_cast<int>(at - start);
+    std::memcpy(buf + pos, src + start, at - start);
+    int* col = cols + s + 1;
+    int k = 0;
+    for (; k + 4 <= taken; k += 4) {
+        col[k] = pos + 1 + k;
+        col[k + 1] = pos + 2 + k;
+        col[k + 2] = pos + 3 + k;
+        col[k + 3] = pos + 4 + k;
+    }
+    for (; k < taken; ++k) col[k] = pos + 1 + k;
+    s += taken;
     if (line.kanjimode) {
         line.kanjimode = false;
         ++line.shiftcount;

@@ -71,11 +71,14 @@ void makeitem(ArgItem& item, const char* begin, const char* end, int mode, int s
     item.text = strparambuf(src, nullptr, -1);
 }
 
+[[gnu::noinline]] ArgItem& addentry(ArgList& list) {
+    return list.emplace_back();
+}
+
 // Entry i of a list being made: an entry of the list's last use is written over (its
 // room reused), else a new one is added.
-ArgItem& entry(ArgList& list, std::size_t i) {
-    if (i < list.size()) return list[i];
-    return list.emplace_back();
+inline ArgItem& entry(ArgList& list, std::size_t i) {
+    return i < list.size() ? list[i] : addentry(list);
 }
 
 }  // namespace

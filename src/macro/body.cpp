@@ -8,12 +8,15 @@
 #include "command/executor.h"
 #include "command/reply.h"
 #include "core/diag.h"
+#include "expr/parser.h"
 #include "format/formatloop.h"
 #include "format/textrun.h"
 #include "input/reader.h"
 #include "input/sjis.h"
 #include "macro/args.h"
+#include "macro/define.h"
 #include "macro/macro.h"
+#include "macro/statements.h"
 
 namespace zam {
 
@@ -77,6 +80,12 @@ void runtext(const char* text, std::size_t len) {
 
 namespace {
 
+// A byte of a name below 0x80: a letter, a digit, "_" or "$".
+bool namebyte(unsigned char b) {
+    return ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || (b >= '0' && b <= '9') || b == '_' ||
+           b == '$';
+}
+
 // Joins the run of raw items at items[0] as runitem does: up to an else that no if in
 // the run claims.
 void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
@@ -99,6 +108,41 @@ void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
     // and nothing else of it runs.
     const char* p = skipsp(run.line.c_str());
     run.eval = p[0] == '#' && p[1] != '#' ? static_cast<std::size_t>(p + 1 - run.line.c_str()) : 0;
+    // runprefixes passes a word that starts with a letter or "_" to cmdstatement, which
+    // looks its name up unless a primary opener follows it.
+    run.nameend = 0;
+    auto c = static_cast<unsigned char>(*p);
+    if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_') {
+        const char* e = p;
+        while (namebyte(static_cast<unsigned char>(*e))) e++;
+        if (static_cast<unsigned char>(*e) < 0x80 && !isopener(*e)) {
+            run.name = static_cast<std::size_t>(p - run.line.c_str());
+            run.nameend = static_cast<std::size_t>(e - run.line.c_str());
+        }
+    }
+}
+
+// Runs the joined line as runcmdline does when its first word names a definition or a
+// statement (see JoinedRun); false when it names neither.
+bool runnamed(JoinedRun& run) {
+    if (run.gen != macro.names.gen) {
+        std::string_view name(run.line.data() + run.name, run.nameend - run.name);
+        const NameCache::Entry& e = lookupname(name);
+        run.def = e.def;
+        run.st = e.st;
+        run.gen = macro.names.gen;
+    }
+    const char* rest = run.line.c_str() + run.nameend;
+    if (run.def) {
+        callmacro(run.def, rest, cmdstyle);
+        return true;
+    }
+    if (run.st) {
+        NameScope running(run.st->name.data());   // a literal: NUL-terminated
+        run.st->run(rest);
+        return true;
+    }
+    return false;
 }
 
 // Runs a body item; kept (when not null) holds the joined run of raw items at this
@@ -113,7 +157,7 @@ std::size_t runjoined(const ArgItem* items, std::size_t count, JoinedRun* kept) 
     }
     if (first.type != itemraw) return 1;
     JoinedRun local;
-    const JoinedRun* run = kept;
+    JoinedRun* run = kept;
     if (kept == nullptr || kept->count != count) {
         JoinedRun& into = kept != nullptr && kept->count == 0 ? *kept : local;
         joinrun(items, count, into);
@@ -121,7 +165,7 @@ std::size_t runjoined(const ArgItem* items, std::size_t count, JoinedRun* kept) 
     }
     if (run->used == 0) return 1;
     if (run->eval != 0) evalreply(run->line.c_str() + run->eval, 0);
-    else runcmdline(run->line.c_str());
+    else if (run->nameend == 0 || !runnamed(*run)) runcmdline(run->line.c_str());
     return run->used;
 }
 

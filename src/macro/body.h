@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "expr/args.h"
 
 namespace zam {
+
+struct Definition;
+struct Statement;
 
 // The command line runitem makes of a run of raw items, kept with a statement's items
 // (they do not change while the statement's text is kept).
@@ -17,6 +22,17 @@ struct JoinedRun {
     std::size_t eval = 0;    // where the text after a "#" prefix starts, or 0: the line
                              // is an expression line, which runs as its evaluation
     std::string line;        // the joined text
+    // When the line's first word is a name (ASCII, so its end does not depend on the
+    // kanji mode) with no prefix character before it and no primary opener after it,
+    // the command line runs the definition or statement it names with the rest of the
+    // line, if it names one: where the name starts and ends (nameend 0: not such a
+    // line), and what it named when last run, good while no definition was made or
+    // deleted since (gen).
+    std::size_t name = 0;
+    std::size_t nameend = 0;
+    std::uint64_t gen = 0;
+    std::shared_ptr<const Definition> def;
+    const Statement* st = nullptr;
 };
 
 // A statement's items and the joined runs of its raw items, by the item they start at

@@ -231,6 +231,8 @@ ArgList& levellist() {
     return *lists[level];
 }
 
+}  // namespace
+
 // The entry of the name cache for a name, filled from deflist and the statement table
 // when it holds another name or is out of date.
 const NameCache::Entry& lookupname(std::string_view name) {
@@ -248,6 +250,8 @@ const NameCache::Entry& lookupname(std::string_view name) {
     e.gen = cache.gen;
     return e;
 }
+
+namespace {
 
 
 // Calls in expressions met lately, by where their argument primary starts. A call

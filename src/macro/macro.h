@@ -85,6 +85,10 @@ inline constexpr int maxitems = 100;
 // The definition of a name, or null.
 const Definition* finddef(std::string_view name);
 
+// What a name names now: its entry in the name cache, filled when out of date (the
+// entry is good until the next lookup).
+const NameCache::Entry& lookupname(std::string_view name);
+
 // Sets the running name for messages and puts the previous one back on every exit.
 // The name must outlive the scope.
 class NameScope {
