@@ -118,6 +118,7 @@ struct SpareVars {
 };
 SpareVars spare;
 constexpr std::size_t maxspare = 64;
+constexpr std::size_t maxsparetext = 256;
 
 bool islocalname(std::string_view name) {
     char c = name[0];
@@ -190,6 +191,9 @@ public:
         if (!fresh_) return;
         auto& ended = vars.localvars.list;
         while (!ended.empty() && spare.count < maxspare) {
+            // A spare keeps the room of a short text only.
+            Var& v = ended.front();
+            if (v.value.capacity() > maxsparetext) std::string().swap(v.value);
             spare.nodes.splice_after(spare.nodes.before_begin(), ended, ended.before_begin());
             spare.count++;
         }
