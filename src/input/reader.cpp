@@ -190,7 +190,7 @@ std::string spilled;
 NestedText::NestedText()
     : infile_(drv.infile), ilineno_(drv.ilineno), rawlines_(in.rawlines),
       textonly_(in.textonly), srcptr_(in.srcptr), spilled_(spilled.size()) {
-    spilled.append(srcpending(), srclen());
+    if (srclen() != 0) spilled.append(srcpending(), srclen());
     in.srcptr = srcbufsize;
 }
 
@@ -200,8 +200,11 @@ NestedText::~NestedText() {
     in.rawlines = rawlines_;
     in.textonly = textonly_;
     in.srcptr = srcptr_;
-    std::memcpy(in.srcbuf.data() + srcptr_, spilled.data() + spilled_, spilled.size() - spilled_);
-    spilled.resize(spilled_);
+    if (spilled.size() != spilled_) {
+        std::memcpy(in.srcbuf.data() + srcptr_, spilled.data() + spilled_,
+                    spilled.size() - spilled_);
+        spilled.resize(spilled_);
+    }
 }
 
 void NestedText::usetext(const char* text, std::size_t len) {

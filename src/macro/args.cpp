@@ -63,8 +63,9 @@ void makeitem(ArgItem& item, const char* begin, const char* end, int mode, int s
     // fits the evaluation buffer.
     auto len = static_cast<std::size_t>(end - begin);
     auto cap = static_cast<std::size_t>(settings.evalsize > 0 ? settings.evalsize : 1);
-    if (!val.noeval && len < cap && std::memchr(begin, '"', len) == nullptr &&
-        std::memchr(begin, '\\', len) == nullptr) {
+    const char* q = begin;
+    while (q < end && *q != '"' && *q != '\\') q++;
+    if (!val.noeval && len < cap && q == end) {
         item.text.assign(begin, end);
         return;
     }
@@ -144,7 +145,10 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
             else
                 along = false;
         }
-        if (!comma && !*next && style != funcstyle && opensblock(p, end)) {
+        // A block opens only at a "{" that ends the line (opensblock tells an escaped
+        // one or a trail byte).
+        if (!comma && !*next && style != funcstyle && end > p && end[-1] == '{' &&
+            opensblock(p, end)) {
             if (end - p > 1) {
                 // "word{": the brace is an argument of its own, read next.
                 next = end - 1;
