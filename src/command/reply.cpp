@@ -46,4 +46,10 @@ void evalreply(const char* text, int mode) {
     replystate.replynum = x;
 }
 
+void evalreply(HeldTree& held, const char* text, int mode) {
+    double x = 0;
+    replystate.numdue = evalwhole(held, text, mode, replystate.cmdreply, &x);
+    replystate.replynum = x;
+}
+
 }  // namespace zam

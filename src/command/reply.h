@@ -7,6 +7,8 @@
 
 namespace zam {
 
+struct HeldTree;
+
 struct ReplyState {
     std::string cmdreply;    // the reply text; empty when there is none (read replytext)
     double replynum = 0;     // while numdue: the reply is the text of this whole number
@@ -29,5 +31,7 @@ void clearreply();
 // Evaluates the text as an expression (mode 0: a comma expression over the whole text,
 // 3: exactly one primary) and makes the result the reply.
 void evalreply(const char* text, int mode);
+// evalreply of a text run again and again, through the parsed form its holder keeps.
+void evalreply(HeldTree& held, const char* text, int mode);
 
 }  // namespace zam

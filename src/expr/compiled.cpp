@@ -67,6 +67,7 @@ struct Node {
     std::string name;       // Var, Sys, Step, Assign: the name as written
     std::vector<int> list;  // Juxt: the operands
     mutable VarSlot slot;   // Var, Step, Assign: where the variable was found last
+    VarList* vars = nullptr;  // Var: the list its name (cut to varnamemax) belongs to
 };
 
 struct Tree {
@@ -437,7 +438,8 @@ private:
         }
         pos_ = end;
         n.op = Op::Var;
-        n.name.assign(p, end);
+        n.name.assign(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), varnamemax));
+        n.vars = &varlistof(n.name);
         return add(std::move(n));
     }
 };
@@ -480,7 +482,7 @@ public:
             return;
         case Op::Var: {
             blank();
-            Var* v = findvar(n.name, n.slot);
+            Var* v = findvarin(*n.vars, n.name, n.slot);
             if (v && v->numtext && roomy()) {
                 setnum(v->num);   // its text is the number's own, made when it is needed
                 return;
@@ -508,56 +510,19 @@ public:
             blank();
             if (n.a >= 0) eval(n.a);
             return;
-        case Op::Unary: {
-            eval(n.a);
-            double x = val.valnum;
-            switch (n.sub) {
-            case '!': setnum(x == 0); break;
-            case '~': setnum(~toint32(x)); break;
-            case '-': setnum(-x); break;
-            default: setnum(x); break;
-            }
+        case Op::Unary: case Op::Power: case Op::Add: case Op::Bits: case Op::Mul:
+        case Op::Shift: case Op::Compare:
+            setnum(combine(n));
             return;
-        }
         case Op::Step: {
-            eval(n.a);
-            double old = val.valnum;
+            double old = operand(n.a);
             store(n, old + n.x);
             if (n.postfix) setnum(old);
-            return;
-        }
-        case Op::Power: case Op::Add: case Op::Bits: {
-            eval(n.a);
-            double a = val.valnum;
-            eval(n.b);
-            setnum(binop(n.sub, a, val.valnum));
-            return;
-        }
-        case Op::Mul: {
-            eval(n.a);
-            double a = val.valnum;
-            eval(n.b);
-            double b = n.sub == '*' ? val.valnum : divisor(val.valnum, n);
-            setnum(binop(n.sub, a, b));
-            return;
-        }
-        case Op::Shift: {
-            eval(n.a);
-            double a = val.valnum;
-            eval(n.b);
-            setnum(shiftop(a, val.valnum, n.sub == '<'));
             return;
         }
         case Op::Juxt:
             juxt(n);
             return;
-        case Op::Compare: {
-            eval(n.a);
-            double a = val.valnum;
-            eval(n.b);
-            setnum(ordered(n.sub, a, val.valnum));
-            return;
-        }
         case Op::Equal: {
             eval(n.a);
             EqualLeft left = equalleft();
@@ -574,17 +539,112 @@ public:
             if (val.valnum == 0) eval(n.b);
             return;
         case Op::Cond:
-            eval(n.a);
-            eval(val.valnum != 0 ? n.b : n.c);
+            eval(operand(n.a) != 0 ? n.b : n.c);
             return;
         case Op::Assign:
             assign(n);
             return;
         case Op::Comma:
-            eval(n.a);
+            operand(n.a);
             eval(n.b);
             return;
         }
+    }
+
+    // The number of node i where nothing reads its value but the number: an operand of
+    // an operator that takes numbers, a condition, the left of a comma. With room in the
+    // buffer for any number's text, num gives it without making the value (see num);
+    // without, eval makes the value, for a text that does not fit is fatal there.
+    double operand(int i) {
+        if (roomy()) return num(i);
+        eval(i);
+        return val.valnum;
+    }
+
+    // The number of an operator that takes numbers, from its operands.
+    double combine(const Node& n) {
+        switch (n.op) {
+        case Op::Unary: {
+            double x = operand(n.a);
+            switch (n.sub) {
+            case '!': return x == 0;
+            case '~': return ~toint32(x);
+            case '-': return -x;
+            default: return x;
+            }
+        }
+        case Op::Mul: {
+            double a = operand(n.a);
+            double b = operand(n.b);
+            return binop(n.sub, a, n.sub == '*' ? b : divisor(b, n));
+        }
+        case Op::Shift: {
+            double a = operand(n.a);
+            return shiftop(a, operand(n.b), n.sub == '<');
+        }
+        case Op::Compare: {
+            double a = operand(n.a);
+            return ordered(n.sub, a, operand(n.b));
+        }
+        default: {   // Power, Add, Bits
+            double a = operand(n.a);
+            return binop(n.sub, a, operand(n.b));
+        }
+        }
+    }
+
+    // The number of node i, with every effect its walk by eval has on the variables,
+    // the messages and the parser's state, but without making the current value: it is
+    // left in any state, and whoever reads it next makes it first. Runs only with room
+    // in the buffer for any number's text (roomy), which holds for the whole walk below
+    // it (only eval moves valbuf, and puts it back): every value eval would have made on
+    // the way would have fitted, and a variable's text is checked as eval checks it.
+    // The unclosed mark, which eval clears at every primary, is left alone: its every
+    // reader (a scan) clears it first.
+    double num(int i) {
+        const Node& n = code_.nodes[static_cast<std::size_t>(i)];
+        switch (n.op) {
+        case Op::Num:
+            return n.x;
+        case Op::Var: {
+            Var* v = findvarin(*n.vars, n.name, n.slot);
+            if (!v) return 0;
+            if (v->numtext) return v->num;
+            double x = varnum(*v);
+            needroom(val.valbuf, val.valend, vartext(*v).size());
+            return x;
+        }
+        case Op::Empty:
+            return 0;
+        case Op::Group:
+            return n.a >= 0 ? num(n.a) : 0;
+        case Op::Unary: case Op::Power: case Op::Add: case Op::Bits: case Op::Mul:
+        case Op::Shift: case Op::Compare:
+            return combine(n);
+        case Op::Step: {
+            double old = num(n.a);
+            double x = old + n.x;
+            store(n, x);
+            return n.postfix ? old : x;
+        }
+        case Op::And: {
+            double a = num(n.a);
+            return a != 0 ? num(n.b) : a;
+        }
+        case Op::Or: {
+            double a = num(n.a);
+            return a == 0 ? num(n.b) : a;
+        }
+        case Op::Cond:
+            return num(num(n.a) != 0 ? n.b : n.c);
+        case Op::Comma:
+            num(n.a);
+            return num(n.b);
+        case Op::Sys: case Op::Leaf: case Op::Juxt: case Op::Equal: case Op::Assign:
+            break;
+        }
+        eval(i);
+        return val.valnum;
     }
 
 private:
@@ -654,8 +714,7 @@ private:
         } else if (Var* v = findvar(n.name, n.slot)) {
             a = varnum(*v);
         }
-        eval(n.a);
-        double b = val.valnum;
+        double b = operand(n.a);
         if (n.sub == '/' || n.sub == '%') b = divisor(b, n);
         store(n, binop(n.sub, a, b));
     }
@@ -707,6 +766,9 @@ struct Recent {
 };
 Recent recent[64];
 
+// Counts the times the stores were emptied: a held tree is good while it is the same.
+unsigned long generation = 1;
+
 // Trees being walked must outlive a store emptied under them (a call inside an
 // expression evaluates others): while any walk runs, emptied stores' trees wait here.
 int walking = 0;
@@ -730,6 +792,7 @@ Recent& recentslot(const char* p) {
 }  // namespace
 
 void clearcompiled() {
+    generation++;
     for (Recent& r : recent) r = Recent{};
     for (auto& bymode : stores)
         for (Store& s : bymode) {
@@ -797,6 +860,75 @@ const Tree* findtree(const char* p, int m, int nk) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tree of a held text, found first when the holder has none yet or the stores or
+// the kanji mode have changed; null when the text must be read by the parser.
+const Tree* heldtree(HeldTree& held, const char* text, int mode) {
+    if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return nullptr;
+    int nk = settings.nkflag == 0 ? 0 : 1;
+    if (held.generation != generation || held.text != text || held.mode != mode ||
+        held.nk != nk) {
+        held.text = text;
+        held.start = skipsp(text);
+        held.mode = mode;
+        held.nk = nk;
+        held.tree = findtree(held.start, mode == 0 ? 0 : mode == 1 ? 1 : 2, nk);
+        held.generation = generation;   // after the lookup, which may empty the stores
+    }
+    auto code = static_cast<const Tree*>(held.tree);
+    if (!code || !code->whole || parse.depth + code->maxdepth > maxexprdepth) return nullptr;
+    return code;
+}
+
+// What exprto sets up around an evaluation into out..lim, and puts back at its end.
+class HeldScope {
+public:
+    HeldScope(const char* start, char* out, const char* lim) {
+        parse.exprp = parse.exprstart = start;
+        val.valbuf = out;
+        val.valend = lim;
+        val.vallen = 0;
+        val.valnum = 0;
+        out[0] = '\0';
+        compiled.runs++;
+    }
+    HeldScope(const HeldScope&) = delete;
+    HeldScope& operator=(const HeldScope&) = delete;
+
+private:
+    ExprScope saved_;
+    Walking walk_;   // the tree outlives the walk even when the store is emptied
+};
+
+}  // namespace
+
+bool runheldnum(HeldTree& held, const char* text, int mode, char* out, const char* lim,
+                double* x) {
+    const Tree* code = heldtree(held, text, mode);
+    if (!code) return false;
+    {
+        HeldScope scope(held.start, out, lim);
+        *x = Walker(*code, held.start).num(code->root);
+    }
+    val.valnum = *x;
+    return true;
+}
+
+bool runheld(HeldTree& held, const char* text, int mode, char* out, const char* lim, int* n) {
+    const Tree* code = heldtree(held, text, mode);
+    if (!code) return false;
+    double x;
+    {
+        HeldScope scope(held.start, out, lim);
+        Walker(*code, held.start).eval(code->root);
+        *n = wholealone() ? -1 : needtext(val.valnum);
+        x = val.valnum;
+    }
+    val.valnum = x;
+    return true;
+}
 
 bool runcompiled(const char* p, int mode, bool whole) {
     if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return false;

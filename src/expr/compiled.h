@@ -30,6 +30,28 @@ inline constexpr std::size_t maxcompiledlen = 200;
 // whole: the text must end after the expression (white space or ';' may follow).
 bool runcompiled(const char* p, int mode, bool whole);
 
+// A parsed form held by the code that evaluates one text again and again (a loop's
+// condition and step, a line of a loop's body): looked for once, then used directly
+// while the stores have not been emptied since and the kanji mode is the same. The
+// text must not change while it is held (its holder starts a new HeldTree when it does).
+struct HeldTree {
+    const char* text = nullptr;    // the text as given
+    const char* start = nullptr;   // where its expression starts (white space skipped)
+    const void* tree = nullptr;    // its parsed form; null when it has none
+    unsigned long generation = 0;  // the stores' generation it was found in (0: never)
+    int mode = -1;
+    int nk = -1;
+};
+
+// Evaluate the held text (mode as for exprto; the whole text must be the expression)
+// into the buffer out with lim its last byte, which has room for any number's text:
+// runheldnum for its number alone (*x), runheld for its value, whose text length it
+// returns in *n, or -1 when the value is a whole number alone (see evalkeepnum). Each
+// does what exprto does and returns true; false, having changed nothing, when the text
+// must be evaluated the ordinary way (see runcompiled).
+bool runheldnum(HeldTree& held, const char* text, int mode, char* out, const char* lim, double* x);
+bool runheld(HeldTree& held, const char* text, int mode, char* out, const char* lim, int* n);
+
 // A quiet scan of the text at start in the mode (see evalscan): scan(start, mode) is
 // the scan itself, run when the text's result is not known yet. The text's result is
 // kept; parse.unclosed is left as the scan leaves it.

@@ -88,6 +88,39 @@ double evalnum(const char* text, const char** end, int mode) {
 
 namespace {
 
+// The evaluation buffer's size when a held text may use its parsed form: room for any
+// number's text; 0 when not.
+std::size_t heldcap() {
+    if (val.noeval || settings.evalsize <= numtextroom) return 0;
+    return static_cast<std::size_t>(settings.evalsize);
+}
+
+}  // namespace
+
+bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, double* num) {
+    if (std::size_t cap = heldcap()) {
+        PoolBuffer buf(cap);
+        int n;
+        if (runheld(held, text, mode, buf.get(), buf.get() + cap - 1, &n)) {
+            out.assign(buf.get(), n < 0 ? 0 : static_cast<std::size_t>(n));
+            *num = val.valnum;
+            return n < 0;
+        }
+    }
+    return evalwhole(text, mode, out, num);
+}
+
+double evalnum(HeldTree& held, const char* text, int mode) {
+    if (std::size_t cap = heldcap()) {
+        PoolBuffer buf(cap);
+        double x;
+        if (runheldnum(held, text, mode, buf.get(), buf.get() + cap - 1, &x)) return x;
+    }
+    return evalnum(text, nullptr, mode);
+}
+
+namespace {
+
 // The scan itself, in skip mode: where the expression at start ends.
 const char* scanto(const char* start, int mode) {
     const char* end;

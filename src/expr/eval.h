@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <string>
 
+#include "expr/compiled.h"
+
 namespace zam {
 
 // Modes: how much of the text is one expression.
@@ -50,6 +52,10 @@ inline std::string evalstring(const char* text, int mode) {
 bool evalwhole(const char* text, int mode, std::string& out, double* num);
 // The number of the expression at text.
 double evalnum(const char* text, const char** end = nullptr, int mode = evalcomma);
+// evalwhole and evalnum (over the whole text) of a text evaluated again and again,
+// through the parsed form its holder keeps (see HeldTree): the same results.
+bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, double* num);
+double evalnum(HeldTree& held, const char* text, int mode = evalcomma);
 // Where the expression at text ends, without evaluating it (leading white space skipped).
 const char* evalscan(const char* text, int mode, int action);
 

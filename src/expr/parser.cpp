@@ -719,36 +719,6 @@ void primary() {
     else name();
 }
 
-// Saves what one evaluation changes and restores it on any exit; the result's number
-// stays in valnum. A scan in skip mode produces no value, so it leaves valnum as it was:
-// a skipped operand (1 || f(1)) never wipes the value already decided.
-class ExprScope {
-public:
-    ExprScope()
-        : exprp_(parse.exprp), exprstart_(parse.exprstart), valbuf_(val.valbuf),
-          valend_(val.valend), vallen_(val.vallen), noeval_(val.noeval), valnum_(val.valnum) {}
-    ~ExprScope() {
-        if (noeval_) val.valnum = valnum_;
-        parse.exprp = exprp_;
-        parse.exprstart = exprstart_;
-        val.valbuf = valbuf_;
-        val.valend = valend_;
-        val.vallen = vallen_;
-        val.noeval = noeval_;
-    }
-    ExprScope(const ExprScope&) = delete;
-    ExprScope& operator=(const ExprScope&) = delete;
-
-private:
-    const char* exprp_;
-    const char* exprstart_;
-    char* valbuf_;
-    const char* valend_;
-    int vallen_;
-    int noeval_;
-    double valnum_;
-};
-
 }  // namespace
 
 const char* primaryat(const char* p) {

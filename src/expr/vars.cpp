@@ -93,8 +93,15 @@ void setvarnum(std::string_view name, std::string_view value, const double* num)
 
 Var* findvar(std::string_view name, VarSlot& slot) {
     name = cutname(name);
-    VarList& list = listof(name);
-    if (slot.stamp != list.stamp) slot = VarSlot{search(list, name), list.stamp};
+    return findvarin(listof(name), name, slot);
+}
+
+VarList& varlistof(std::string_view name) {
+    return listof(name);
+}
+
+Var* searchslot(VarList& list, std::string_view name, VarSlot& slot) {
+    slot = VarSlot{search(list, name), list.stamp};
     return slot.var;
 }
 

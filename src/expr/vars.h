@@ -68,6 +68,14 @@ struct VarSlot {
 // The user variable of a name (cut to 127; not a system variable), or nullptr, found
 // through the slot when the list has not changed since.
 Var* findvar(std::string_view name, VarSlot& slot);
+// The list of user variables a name belongs to (by its first byte).
+VarList& varlistof(std::string_view name);
+// findvar for a name already cut to varnamemax whose list is known: while the list has
+// not changed, the slot alone answers.
+Var* searchslot(VarList& list, std::string_view name, VarSlot& slot);
+inline Var* findvarin(VarList& list, std::string_view name, VarSlot& slot) {
+    return slot.stamp == list.stamp ? slot.var : searchslot(list, name, slot);
+}
 // Sets the user variable of a name (not a system variable) to a whole number below 15
 // digits (not -0) whose text is made when it is read.
 void setvarwhole(std::string_view name, VarSlot& slot, double x);

@@ -164,7 +164,7 @@ std::size_t runjoined(const ArgItem* items, std::size_t count, JoinedRun* kept) 
         run = &into;
     }
     if (run->used == 0) return 1;
-    if (run->eval != 0) evalreply(run->line.c_str() + run->eval, 0);
+    if (run->eval != 0) evalreply(run->held, run->line.c_str() + run->eval, 0);
     else if (run->nameend == 0 || !runnamed(*run)) runcmdline(run->line.c_str());
     return run->used;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expr/args.h"
+#include "expr/compiled.h"
 
 namespace zam {
 
@@ -33,6 +34,7 @@ struct JoinedRun {
     std::uint64_t gen = 0;
     std::shared_ptr<const Definition> def;
     const Statement* st = nullptr;
+    HeldTree held;           // the parsed form of the expression line
 };
 
 // A statement's items and the joined runs of its raw items, by the item they start at

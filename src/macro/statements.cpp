@@ -170,9 +170,10 @@ void st_while(const char* text) {
     {
         FrameScope frame;
         macro.ctlflag = ctlnone;
+        HeldTree cond;
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
-            if (!holds(items[1])) break;
+            if (evalnum(cond, items[1].text.c_str(), evalprimary) == 0) break;
             runitems(*held, 2, items.size());
         }
     }
@@ -210,12 +211,13 @@ void st_for(const char* text) {
         FrameScope frame;
         macro.ctlflag = ctlnone;
         if (!parts.init.empty()) evalnum(parts.init.c_str());
+        HeldTree cond, step;
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
-            if (!parts.cond.empty() && evalnum(parts.cond.c_str()) == 0) break;
+            if (!parts.cond.empty() && evalnum(cond, parts.cond.c_str()) == 0) break;
             runitems(*held, 2, items.size());
             if ((macro.ctlflag == ctlnone || macro.ctlflag == ctlcontinue) && !parts.step.empty())
-                evalnum(parts.step.c_str());
+                evalnum(step, parts.step.c_str());
         }
     }
     endloop();
