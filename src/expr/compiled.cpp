@@ -67,7 +67,8 @@ struct Node {
     std::string name;       // Var, Sys, Step, Assign: the name as written
     std::vector<int> list;  // Juxt: the operands
     mutable VarSlot slot;   // Var, Step, Assign: where the variable was found last
-    VarList* vars = nullptr;  // Var: the list its name (cut to varnamemax) belongs to
+    VarList* vars = nullptr;  // Var, Step, Assign: the list of user variables its name
+                              // (cut to varnamemax) belongs to; none for a system name
 };
 
 struct Tree {
@@ -76,6 +77,9 @@ struct Tree {
     int end = 0;            // where the parser stops, from the start of the text
     int maxdepth = 0;       // deepest nesting the parser reaches in it
     bool whole = false;     // only white space or ';' follows the end
+    bool alone = false;     // no leaf and no system variable: the walk starts no other
+                            // evaluation and writes nothing but the variables and the
+                            // value's buffer
 };
 
 struct Reject {};           // the text is left to the parser
@@ -96,6 +100,9 @@ public:
         code_.end = off(pos_);
         const char* q = skipsp(pos_);
         code_.whole = *q == '\0' || *q == ';';
+        code_.alone = std::none_of(code_.nodes.begin(), code_.nodes.end(), [](const Node& n) {
+            return n.op == Op::Leaf || n.op == Op::Sys;
+        });
     }
 
 private:
@@ -106,6 +113,13 @@ private:
     int calls_ = 0;         // calls among the leaves
 
     int off(const char* p) const { return static_cast<int>(p - base_); }
+
+    // The name of a variable node, cut where names stop counting, and the list of user
+    // variables it belongs to (none for a system variable).
+    static void named(Node& n, const char* p, const char* end) {
+        n.name.assign(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), varnamemax));
+        n.vars = n.name[0] == '.' ? nullptr : &varlistof(n.name);
+    }
 
     int add(Node n) {
         code_.nodes.push_back(std::move(n));
@@ -139,7 +153,7 @@ private:
         Node n;
         n.op = Op::Step;
         n.a = prim;
-        n.name.assign(name, end);
+        named(n, name, end);
         n.x = delta;
         n.postfix = postfix;
         return add(std::move(n));
@@ -330,7 +344,7 @@ private:
                 Node n;
                 n.op = Op::Assign;
                 n.sub = op;
-                n.name.assign(start, end);
+                named(n, start, end);
                 n.a = assign();
                 n.from = off(start);
                 n.to = off(pos_);
@@ -438,8 +452,7 @@ private:
         }
         pos_ = end;
         n.op = Op::Var;
-        n.name.assign(p, std::min<std::size_t>(static_cast<std::size_t>(end - p), varnamemax));
-        n.vars = &varlistof(n.name);
+        named(n, p, end);
         return add(std::move(n));
     }
 };
@@ -689,7 +702,8 @@ private:
     static void store(const Node& n, double x) {
         if (iswhole(x) && !sysname(n) && roomy()) {
             setnum(x);
-            setvarwhole(n.name, n.slot, x);
+            if (n.slot.stamp == n.vars->stamp && n.slot.var) setwhole(*n.slot.var, x);
+            else setvarwholein(*n.vars, n.name, n.slot, x);
             return;
         }
         setnumtext(x);
@@ -701,7 +715,7 @@ private:
             eval(n.a);
             // A value that is a number alone has the number's own text.
             if (wholealone() && !sysname(n) && roomy()) {
-                setvarwhole(n.name, n.slot, val.valnum);
+                setvarwholein(*n.vars, n.name, n.slot, val.valnum);
                 return;
             }
             needtext(val.valnum);
@@ -711,7 +725,7 @@ private:
         double a = 0;
         if (sysname(n)) {
             readname(n.name, &a);
-        } else if (Var* v = findvar(n.name, n.slot)) {
+        } else if (Var* v = findvarin(*n.vars, n.name, n.slot)) {
             a = varnum(*v);
         }
         double b = operand(n.a);
@@ -882,11 +896,19 @@ const Tree* heldtree(HeldTree& held, const char* text, int mode) {
     return code;
 }
 
-// What exprto sets up around an evaluation into out..lim, and puts back at its end.
+// What exprto sets up around an evaluation into out..lim, and puts back at its end. A
+// walk that starts no other evaluation reads neither the parser's position nor the
+// stores, so it is left without them.
 class HeldScope {
 public:
-    HeldScope(const char* start, char* out, const char* lim) {
-        parse.exprp = parse.exprstart = start;
+    HeldScope(const HeldTree& held, char* out, const char* lim)
+        : alone_(held.alone), valbuf_(val.valbuf), valend_(val.valend), vallen_(val.vallen) {
+        if (!alone_) {
+            exprp_ = parse.exprp;
+            exprstart_ = parse.exprstart;
+            parse.exprp = parse.exprstart = held.start;
+            ++walking;   // the tree outlives the walk even when the store is emptied
+        }
         val.valbuf = out;
         val.valend = lim;
         val.vallen = 0;
@@ -894,40 +916,59 @@ public:
         out[0] = '\0';
         compiled.runs++;
     }
+    ~HeldScope() {
+        val.valbuf = valbuf_;
+        val.valend = valend_;
+        val.vallen = vallen_;
+        if (alone_) return;
+        parse.exprp = exprp_;
+        parse.exprstart = exprstart_;
+        if (--walking == 0) retired.clear();
+    }
     HeldScope(const HeldScope&) = delete;
     HeldScope& operator=(const HeldScope&) = delete;
 
 private:
-    ExprScope saved_;
-    Walking walk_;   // the tree outlives the walk even when the store is emptied
+    bool alone_;
+    char* valbuf_;
+    const char* valend_;
+    int vallen_;
+    const char* exprp_ = nullptr;
+    const char* exprstart_ = nullptr;
 };
 
 }  // namespace
 
-bool runheldnum(HeldTree& held, const char* text, int mode, char* out, const char* lim,
-                double* x) {
+int heldkind(HeldTree& held, const char* text, int mode) {
     const Tree* code = heldtree(held, text, mode);
-    if (!code) return false;
-    {
-        HeldScope scope(held.start, out, lim);
-        *x = Walker(*code, held.start).num(code->root);
-    }
-    val.valnum = *x;
-    return true;
+    if (!code) return heldnone;
+    held.alone = code->alone;
+    return code->alone ? heldalone : heldwalk;
 }
 
-bool runheld(HeldTree& held, const char* text, int mode, char* out, const char* lim, int* n) {
-    const Tree* code = heldtree(held, text, mode);
-    if (!code) return false;
+double runheldnum(HeldTree& held, char* out, const char* lim) {
+    auto code = static_cast<const Tree*>(held.tree);
     double x;
     {
-        HeldScope scope(held.start, out, lim);
+        HeldScope scope(held, out, lim);
+        x = Walker(*code, held.start).num(code->root);
+    }
+    val.valnum = x;
+    return x;
+}
+
+int runheld(HeldTree& held, char* out, const char* lim) {
+    auto code = static_cast<const Tree*>(held.tree);
+    double x;
+    int n;
+    {
+        HeldScope scope(held, out, lim);
         Walker(*code, held.start).eval(code->root);
-        *n = wholealone() ? -1 : needtext(val.valnum);
+        n = wholealone() ? -1 : needtext(val.valnum);
         x = val.valnum;
     }
     val.valnum = x;
-    return true;
+    return n;
 }
 
 bool runcompiled(const char* p, int mode, bool whole) {

@@ -95,28 +95,47 @@ std::size_t heldcap() {
     return static_cast<std::size_t>(settings.evalsize);
 }
 
+// The buffer of walks that start no other evaluation (heldalone): one is enough.
+std::vector<char> alonebuf;
+
+// Runs a held text into an evaluation buffer: the pool's, or the one of walks that
+// start no other evaluation. False when it must be evaluated the ordinary way.
+template <class Run>
+bool inheldbuffer(HeldTree& held, const char* text, int mode, Run run) {
+    std::size_t cap = heldcap();
+    if (cap == 0) return false;
+    int kind = heldkind(held, text, mode);
+    if (kind == heldnone) return false;
+    if (kind == heldalone) {
+        if (alonebuf.size() < cap) alonebuf.resize(cap);
+        run(alonebuf.data(), alonebuf.data() + cap - 1);
+        return true;
+    }
+    PoolBuffer buf(cap);
+    run(buf.get(), buf.get() + cap - 1);
+    return true;
+}
+
 }  // namespace
 
 bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, double* num) {
-    if (std::size_t cap = heldcap()) {
-        PoolBuffer buf(cap);
-        int n;
-        if (runheld(held, text, mode, buf.get(), buf.get() + cap - 1, &n)) {
-            out.assign(buf.get(), n < 0 ? 0 : static_cast<std::size_t>(n));
-            *num = val.valnum;
-            return n < 0;
-        }
-    }
-    return evalwhole(text, mode, out, num);
+    int n = 0;
+    if (!inheldbuffer(held, text, mode, [&](char* o, const char* lim) {
+            n = runheld(held, o, lim);
+            if (n > 0) out.assign(o, static_cast<std::size_t>(n));
+            else out.clear();
+        }))
+        return evalwhole(text, mode, out, num);
+    *num = val.valnum;
+    return n < 0;
 }
 
 double evalnum(HeldTree& held, const char* text, int mode) {
-    if (std::size_t cap = heldcap()) {
-        PoolBuffer buf(cap);
-        double x;
-        if (runheldnum(held, text, mode, buf.get(), buf.get() + cap - 1, &x)) return x;
-    }
-    return evalnum(text, nullptr, mode);
+    double x = 0;
+    if (!inheldbuffer(held, text, mode,
+                      [&](char* o, const char* lim) { x = runheldnum(held, o, lim); }))
+        return evalnum(text, nullptr, mode);
+    return x;
 }
 
 namespace {

@@ -19,14 +19,6 @@ void needroom(const char* p, const char* lim, std::size_t n) {
     if (p > lim || static_cast<std::size_t>(lim - p) < n) fatalmsg("Eval buffer over");
 }
 
-bool iswhole(double x) {
-    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
-}
-
-bool wholealone() {
-    return val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum);
-}
-
 int fmtnum(char* p, const char* lim, double x) {
     char tmp[numtextroom];
     int n;

@@ -2,6 +2,7 @@
 // conversions between the two. Owns ValueState `val`.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -37,10 +38,16 @@ double strnum(const char* text, const char** end = nullptr);
 inline constexpr int numtextroom = 40;
 
 // True for a whole number below 15 digits (not -0): its text reads back as the number.
-bool iswhole(double x);
+inline bool iswhole(double x) {
+    if (!(x > -1e15 && x < 1e15)) return false;
+    auto whole = static_cast<long long>(x);
+    return static_cast<double>(whole) == x && (whole != 0 || !std::signbit(x));
+}
 // The current value is a whole number without a text of its own: the text needtext
 // would write is the number's, so the number may stand for it.
-bool wholealone();
+inline bool wholealone() {
+    return val.vallen == 0 && val.valnum != 0 && iswhole(val.valnum);
+}
 
 // Writes x with "%.15g" at p (bounded by lim); returns the length.
 int fmtnum(char* p, const char* lim, double x);

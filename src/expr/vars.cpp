@@ -91,11 +91,6 @@ void setvarnum(std::string_view name, std::string_view value, const double* num)
     vl.stamp = newstamp();
 }
 
-Var* findvar(std::string_view name, VarSlot& slot) {
-    name = cutname(name);
-    return findvarin(listof(name), name, slot);
-}
-
 VarList& varlistof(std::string_view name) {
     return listof(name);
 }
@@ -105,18 +100,14 @@ Var* searchslot(VarList& list, std::string_view name, VarSlot& slot) {
     return slot.var;
 }
 
-void setvarwhole(std::string_view name, VarSlot& slot, double x) {
-    Var* v = findvar(name, slot);
+void setvarwholein(VarList& list, std::string_view name, VarSlot& slot, double x) {
+    Var* v = findvarin(list, name, slot);
     if (!v) {
-        VarList& list = listof(cutname(name));
-        list.list.push_front(Var{std::string(cutname(name)), std::string(), x, true});
+        list.list.push_front(Var{std::string(name), std::string(), x, true});
         list.stamp = newstamp();
         v = &list.list.front();
     }
-    v->num = x;
-    v->hasnum = true;
-    v->numtext = true;
-    v->textdue = true;
+    setwhole(*v, x);
 }
 
 void setvar(std::string_view name, std::string_view value) {

@@ -65,20 +65,24 @@ struct VarSlot {
     Var* var = nullptr;
     std::uint64_t stamp = 0;
 };
-// The user variable of a name (cut to 127; not a system variable), or nullptr, found
-// through the slot when the list has not changed since.
-Var* findvar(std::string_view name, VarSlot& slot);
 // The list of user variables a name belongs to (by its first byte).
 VarList& varlistof(std::string_view name);
-// findvar for a name already cut to varnamemax whose list is known: while the list has
-// not changed, the slot alone answers.
+// The user variable of a name (already cut to varnamemax; not a system variable) in
+// its list, or nullptr, found through the slot while the list has not changed since.
 Var* searchslot(VarList& list, std::string_view name, VarSlot& slot);
 inline Var* findvarin(VarList& list, std::string_view name, VarSlot& slot) {
     return slot.stamp == list.stamp ? slot.var : searchslot(list, name, slot);
 }
-// Sets the user variable of a name (not a system variable) to a whole number below 15
+// Sets the user variable of a name (cut as for findvarin) to a whole number below 15
 // digits (not -0) whose text is made when it is read.
-void setvarwhole(std::string_view name, VarSlot& slot, double x);
+void setvarwholein(VarList& list, std::string_view name, VarSlot& slot, double x);
+// setvarwholein of a variable that exists.
+inline void setwhole(Var& v, double x) {
+    v.num = x;
+    v.hasnum = true;
+    v.numtext = true;
+    v.textdue = true;
+}
 
 // The value of a variable; empty when there is none. It views the whole stored text,
 // so its data() is NUL-terminated; valid until the variable changes.

@@ -81,6 +81,7 @@ std::shared_ptr<const StatementItems> statementitems(const char* text) {
     items->depth = parse.depth;
     items->runs.resize(items->items.size());
     items->elses.resize(items->items.size());
+    items->conds.resize(items->items.size());
     if (keep) {
         if (itemstore.entries >= maxitemtexts) {
             for (auto& s : itemstore.bytext) s.clear();
@@ -103,9 +104,9 @@ bool iscondition(const ArgList& items, std::size_t i) {
     return i < items.size() && items[i].type == itemraw && items[i].text[0] == '(';
 }
 
-// A condition: one primary, true when its number is not 0.
-bool holds(const ArgItem& item) {
-    return evalnum(item.text.c_str(), nullptr, evalprimary) != 0;
+// Condition i of a statement: one primary, true when its number is not 0.
+bool holds(const StatementItems& st, std::size_t i) {
+    return evalnum(st.conds[i], st.items[i].text.c_str(), evalprimary) != 0;
 }
 
 // The else that belongs to the branch whose items start at from: the first else that
@@ -138,7 +139,7 @@ void st_if(const char* text) {
     for (std::size_t i = 1;;) {
         if (!iscondition(items, i) || i + 1 >= last) badstatement("if", items[0].text);
         std::size_t els = branchelse(*held, i + 1);
-        if (holds(items[i])) {
+        if (holds(*held, i)) {
             runitems(*held, i + 1, els);
             break;
         }
@@ -170,10 +171,9 @@ void st_while(const char* text) {
     {
         FrameScope frame;
         macro.ctlflag = ctlnone;
-        HeldTree cond;
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
-            if (evalnum(cond, items[1].text.c_str(), evalprimary) == 0) break;
+            if (!holds(*held, 1)) break;
             runitems(*held, 2, items.size());
         }
     }
