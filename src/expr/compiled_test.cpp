@@ -42,6 +42,11 @@ protected:
 
     // Evaluates text after setup, from a fresh variable state and the given depth.
     Run once(const std::string& text, int mode, bool tree, int depth) {
+        return onceby([&] { return eval(text, mode); }, tree, depth);
+    }
+
+    template <class F>
+    Run onceby(F run, bool tree, int depth = 0) {
         vars = VarState{};
         setvar("A", "12");
         setvar("s", "abc");
@@ -51,7 +56,7 @@ protected:
         parse.depth = depth;
         compiled.enabled = tree;
         long long before = compiled.runs;
-        Run r{eval(text, mode), dump(), 0};
+        Run r{run(), dump(), 0};
         r.walked = compiled.runs - before;
         parse.depth = 0;
         return r;
@@ -184,8 +189,11 @@ int randomscale() {
 
 // Random texts over a small alphabet of tokens, valid and not: the tree and the
 // parser agree on every one.
-TEST_F(CompiledTest, RandomTextsAgree) {
-    const std::vector<std::string> tokens = {
+// Texts of random tokens: every operator, the rules of the value model (texts that read
+// as numbers, numbers written as texts, juxtaposition, comparisons of texts), calls,
+// system variables and a few syntax errors.
+std::string randomtext(std::mt19937& rng) {
+    static const std::vector<std::string> tokens = {
         "1", "0", "2.5", "007", "A", "s", "z", "x", "i", "+", "-", "*", "/", "%",
         "**", "<<", ">>", "&", "|", "^", "&&", "||", "!", "~", "==", "!=", "<", "<=",
         ">", ">=", "?", ":", "=", "+=", "-=", "*=", "++", "--", "(", ")", ",", "\"t\"",
@@ -193,16 +201,83 @@ TEST_F(CompiledTest, RandomTextsAgree) {
         "/=", "%=", "**=", "<<=", "f(", "int(", "substr(s,", "\x82\xa0", "\"\\x41\"", "`",
         "{A}", "$v", "..", "1.", "-",
     };
-    std::mt19937 rng(11);
     std::uniform_int_distribution<std::size_t> pick(0, tokens.size() - 1);
     std::uniform_int_distribution<int> length(1, 9);
+    std::string text;
+    for (int n = length(rng); n > 0; --n) text += tokens[pick(rng)];
+    return text;
+}
+
+TEST_F(CompiledTest, RandomTextsAgree) {
+    std::mt19937 rng(11);
+    int walked = 0;
+    for (int k = 0; k < 1500 * randomscale(); ++k)
+        if (same(randomtext(rng))) walked++;
+    EXPECT_GT(walked, 100);
+}
+
+// Texts held by a loop (its condition, its step, an expression line of its body) are
+// evaluated again and again through the tree their holder keeps: for the number alone
+// and for the value a reply keeps, with evaluation buffers around the size that decides
+// whether a number may stay without its text, the results, messages and variables are
+// the parser's.
+TEST_F(CompiledTest, HeldTextsAgree) {
+    std::mt19937 rng(11);
     int walked = 0;
     for (int k = 0; k < 1500 * randomscale(); ++k) {
-        std::string text;
-        for (int n = length(rng); n > 0; --n) text += tokens[pick(rng)];
-        if (same(text)) walked++;
+        const std::string text = randomtext(rng);
+        for (int size : {41, 64}) {
+            settings.evalsize = size;
+            auto bynum = [&](HeldTree* held) {
+                return capture([&] {
+                    double x = held ? evalnum(*held, text.c_str()) : evalnum(text.c_str());
+                    return std::to_string(std::bit_cast<std::uint64_t>(x));
+                });
+            };
+            auto bywhole = [&](HeldTree* held) {
+                return capture([&] {
+                    std::string out;
+                    double x = 0;
+                    bool kept = held ? evalwhole(*held, text.c_str(), evalcomma, out, &x)
+                                     : evalwhole(text.c_str(), evalcomma, out, &x);
+                    if (kept) assignnum(out, x);   // the text the reply makes of it
+                    return out;
+                });
+            };
+            for (bool whole : {false, true}) {
+                SCOPED_TRACE("expression: " + text + " size " + std::to_string(size) +
+                             (whole ? " value" : " number"));
+                auto run = [&](HeldTree* held) { return whole ? bywhole(held) : bynum(held); };
+                Run byparser = onceby([&] { return run(nullptr); }, false);
+                HeldTree held;
+                for (int n = 0; n < 3; ++n) {
+                    Run byheld = onceby([&] { return run(&held); }, true);
+                    EXPECT_EQ(byheld.o.text, byparser.o.text);
+                    EXPECT_EQ(byheld.o.error, byparser.o.error);
+                    EXPECT_EQ(byheld.o.fatal, byparser.o.fatal);
+                    EXPECT_EQ(byheld.vars, byparser.vars);
+                    if (byheld.walked > 0) walked++;
+                }
+            }
+        }
     }
-    EXPECT_GT(walked, 100);
+    EXPECT_GT(walked, 500);
+}
+
+// A held tree is looked for again when the stores have been emptied (a loop's body met
+// more texts than they hold): the one it had is gone (the sanitizers see a use of it).
+TEST_F(CompiledTest, AHeldTreeOutlivesNoEmptiedStore) {
+    settings.evalsize = 64;
+    setvar("A", "12");
+    const std::string text = "A * 2";
+    HeldTree held;
+    EXPECT_EQ(evalnum(held, text.c_str()), 24);
+    for (int k = 0; k < 2; ++k) {
+        clearcompiled();
+        for (int n = 0; n < 20; ++n) evalnum(("A + " + std::to_string(n)).c_str());
+        setvar("A", std::to_string(13 + k));
+        EXPECT_EQ(evalnum(held, text.c_str()), 26 + 2 * k);
+    }
 }
 
 // Quiet scans keep their result by text: the end and the unclosed mark come out as a
