@@ -20,7 +20,9 @@
 #include "core/settings.h"
 #include "core/textmap.h"
 #include "expr/call.h"
+#include "expr/eval.h"
 #include "expr/parser.h"
+#include "expr/pool.h"
 #include "expr/value.h"
 #include "expr/vars.h"
 #include "input/sjis.h"
@@ -939,36 +941,66 @@ private:
 
 }  // namespace
 
-int heldkind(HeldTree& held, const char* text, int mode) {
-    const Tree* code = heldtree(held, text, mode);
-    if (!code) return heldnone;
-    held.alone = code->alone;
-    return code->alone ? heldalone : heldwalk;
+namespace {
+
+// The evaluation buffer's size when a held text may use its parsed form: room for any
+// number's text; 0 when not.
+std::size_t heldcap() {
+    if (val.noeval || settings.evalsize <= numtextroom) return 0;
+    return static_cast<std::size_t>(settings.evalsize);
 }
 
-double runheldnum(HeldTree& held, char* out, const char* lim) {
-    auto code = static_cast<const Tree*>(held.tree);
-    double x;
-    {
-        HeldScope scope(held, out, lim);
-        x = Walker(*code, held.start).num(code->root);
+// The buffer of walks that start no other evaluation (Tree::alone): one is enough.
+std::vector<char> alonebuf;
+
+// Walks the tree of a held text as exprto would, into an evaluation buffer of cap
+// bytes: the pool's, or for a walk that starts no other evaluation the one kept for
+// those. walk(walker, root, out) is the walk; false, having done nothing, when the
+// text must be evaluated the ordinary way.
+template <class Walk>
+bool runheld(HeldTree& held, const char* text, int mode, Walk walk) {
+    std::size_t cap = heldcap();
+    if (cap == 0) return false;
+    const Tree* code = heldtree(held, text, mode);
+    if (!code) return false;
+    held.alone = code->alone;
+    if (code->alone) {
+        if (alonebuf.size() < cap) alonebuf.resize(cap);
+        HeldScope scope(held, alonebuf.data(), alonebuf.data() + cap - 1);
+        walk(Walker(*code, held.start), code->root, alonebuf.data());
+        return true;
     }
+    PoolBuffer buf(cap);
+    HeldScope scope(held, buf.get(), buf.get() + cap - 1);
+    walk(Walker(*code, held.start), code->root, buf.get());
+    return true;
+}
+
+}  // namespace
+
+double evalnum(HeldTree& held, const char* text, int mode) {
+    double x = 0;
+    if (!runheld(held, text, mode,
+                 [&](Walker w, int root, const char*) { x = w.num(root); }))
+        return evalnum(text, nullptr, mode);
     val.valnum = x;
     return x;
 }
 
-int runheld(HeldTree& held, char* out, const char* lim) {
-    auto code = static_cast<const Tree*>(held.tree);
-    double x;
-    int n;
-    {
-        HeldScope scope(held, out, lim);
-        Walker(*code, held.start).eval(code->root);
-        n = wholealone() ? -1 : needtext(val.valnum);
-        x = val.valnum;
-    }
+bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, double* num) {
+    int n = 0;
+    double x = 0;
+    if (!runheld(held, text, mode, [&](Walker w, int root, const char* buf) {
+            w.eval(root);
+            n = wholealone() ? -1 : needtext(val.valnum);
+            x = val.valnum;
+            if (n > 0) out.assign(buf, static_cast<std::size_t>(n));
+            else out.clear();
+        }))
+        return evalwhole(text, mode, out, num);
     val.valnum = x;
-    return n;
+    *num = x;
+    return n < 0;
 }
 
 bool runcompiled(const char* p, int mode, bool whole) {

@@ -44,22 +44,6 @@ struct HeldTree {
     bool alone = false;            // the tree's walk starts no other evaluation
 };
 
-// How a held text is evaluated now (mode as for exprto; the whole text must be the
-// expression), found by heldkind: heldnone, the ordinary way; heldwalk, its tree, in an
-// evaluation buffer of the pool; heldalone, its tree, which starts no other evaluation
-// and reads no system variable: any buffer of the evaluation buffer's size will do.
-inline constexpr int heldnone = 0;
-inline constexpr int heldwalk = 1;
-inline constexpr int heldalone = 2;
-int heldkind(HeldTree& held, const char* text, int mode);
-
-// Evaluate a held text whose kind is not heldnone into the buffer out with lim its last
-// byte, which has room for any number's text, as exprto does: runheldnum for its number
-// alone, runheld for its value, whose text it leaves in out and whose length it returns,
-// or -1 when the value is a whole number alone (see evalkeepnum).
-double runheldnum(HeldTree& held, char* out, const char* lim);
-int runheld(HeldTree& held, char* out, const char* lim);
-
 // A quiet scan of the text at start in the mode (see evalscan): scan(start, mode) is
 // the scan itself, run when the text's result is not known yet. The text's result is
 // kept; parse.unclosed is left as the scan leaves it.
