@@ -28,6 +28,11 @@
 
 namespace zam {
 
+std::uint64_t newgen() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 MacroState macro;
 
 namespace {
@@ -327,7 +332,7 @@ void cmddefine(const char* text) {
     int n = collectargs(items, e, moderaw, maxitems, cmdstyle);
     if (n == 0) {
         macro.deflist.erase(name);
-        macro.names.gen++;
+        macro.names.gen = newgen();
         return;
     }
     auto def = std::make_shared<Definition>();
@@ -341,7 +346,7 @@ void cmddefine(const char* text) {
         baddefinition(p);
     }
     macro.deflist[name] = std::move(def);
-    macro.names.gen++;
+    macro.names.gen = newgen();
 }
 
 bool cmdstatement(const char* text) {

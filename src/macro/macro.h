@@ -30,6 +30,11 @@ struct Definition {
 
 struct Statement;
 
+// A generation of the definitions never handed out before, not even before a reset of
+// the state: the joined statement lines, which outlive a reset, keep what their first
+// word named with the generation they found it in.
+std::uint64_t newgen();
+
 // Names looked up lately, with what they name: a command word or a called name is
 // looked up among the definitions and then the statements each time it runs, and a
 // loop or a body runs the same few names again and again. An entry holds while no
@@ -43,7 +48,7 @@ struct NameCache {
     };
     static constexpr std::size_t size = 64;
     std::array<Entry, size> entries;
-    std::uint64_t gen = 1;   // advanced whenever a definition is made or deleted
+    std::uint64_t gen = newgen();   // renewed whenever a definition is made or deleted
 };
 
 // The loop-control flag: what stops the items of a body.

@@ -6,6 +6,7 @@
 
 #include "command/cmdtest.h"
 #include "expr/parser.h"
+#include "expr/vars.h"
 #include "input/reader.h"
 #include "macro/macro.h"
 
@@ -38,6 +39,21 @@ TEST_F(Statements, KeptItemsMetDeeperAreCutAgain) {
     EXPECT_TRUE(failsat(fresh, deep));
     EXPECT_TRUE(failsat(kept, deep));
     EXPECT_FALSE(failsat(kept, 0));   // still kept, and right at depth 0
+}
+
+TEST_F(Statements, JoinedLinesNameAfreshAfterAReset) {
+    // The statement text outlives the reset with its joined line; as many definitions
+    // are made after the reset as before, and the line must run the new f.
+    macro = MacroState{};
+    runcmdline("##f #G=1");
+    runcmdline("if (1) f");
+    EXPECT_EQ(getvar("G"), "1");
+    macro = MacroState{};
+    runcmdline("##f #G=2");
+    runcmdline("if (1) f");
+    EXPECT_EQ(getvar("G"), "2");
+    macro = MacroState{};
+    vars = VarState{};
 }
 
 }  // namespace
