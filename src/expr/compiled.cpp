@@ -939,10 +939,6 @@ private:
     const char* exprstart_ = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 // The evaluation buffer's size when a held text may use its parsed form: room for any
 // number's text; 0 when not.
 std::size_t heldcap() {
