@@ -24,7 +24,7 @@ int callname(char* out, const char* lim, std::string_view name, const char* args
         return 0;
     }
     int n = 0;
-    if (calluser(out, lim, name, args, end, &n)) return n;
+    if (calluser(out, lim, name, args, end, &n, num)) return n;
     return calls.dispatch(out, lim, name, args, end, num);
 }
 

@@ -31,9 +31,10 @@ extern CallState calls;             // defined in call.cpp
 // The macro step, first in every dispatch (defined by the macro layer, above this
 // one): a user definition or a statement keyword. Writes the call's text as a
 // dispatcher does and returns true; false when the name is neither, and then nothing
-// was read.
+// was read. With num, a reply that is a whole number kept alone may be given as the
+// number (*num) with no text, when the buffer has room for any number's text.
 bool calluser(char* out, const char* lim, std::string_view name, const char* args,
-              const char** end, int* len);
+              const char** end, int* len, double* num);
 
 // Calls a name with the argument text at args (a primary opener for calls from
 // expressions; from %-conversions anything, which is then no argument). In skip mode

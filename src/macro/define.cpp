@@ -368,7 +368,7 @@ bool cmdstatement(const char* text) {
 }
 
 bool calluser(char* out, const char* lim, std::string_view name, const char* args,
-              const char** end, int* len) {
+              const char** end, int* len, double* num) {
     const NameCache::Entry& found = lookupname(name);
     std::shared_ptr<const Definition> def = found.def;
     const Statement* st = found.st;
@@ -418,6 +418,13 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
     ReplyScope reply;
     std::shared_ptr<ElementCut> cut = site ? site->cut : nullptr;
     callmacro(std::move(def), argtext.c_str(), funcstyle, cut.get());
+    if (num && replystate.numdue && lim - out >= numtextroom) {
+        // The value stays a number alone; its text, the number's own, is made where
+        // it is needed and fits there.
+        *num = replystate.replynum;
+        *len = endtext(out, 0);
+        return true;
+    }
     const std::string& value = replytext();
     *len = endtext(out, putbytes(out, lim, 0, value.data(), static_cast<int>(value.size())));
     return true;
