@@ -704,8 +704,7 @@ private:
     static void store(const Node& n, double x) {
         if (iswhole(x) && !sysname(n) && roomy()) {
             setnum(x);
-            if (n.slot.stamp == n.vars->stamp && n.slot.var) setwhole(*n.slot.var, x);
-            else setvarwholein(*n.vars, n.name, n.slot, x);
+            setvarwholein(*n.vars, n.name, n.slot, x);
             return;
         }
         setnumtext(x);
@@ -741,6 +740,11 @@ using Store = TextMap<std::unique_ptr<const Tree>>;
 // By mode (comma, assignment, primary) and by kanji mode, which decides how bytes of
 // 128 and more pair up.
 Store stores[3][2];
+
+// The store of an evaluation mode: comma, assignment, or one primary (2 and 3).
+int storemode(int mode) {
+    return mode == 0 ? 0 : mode == 1 ? 1 : 2;
+}
 
 std::unique_ptr<const Tree> compile(const char* text, int mode) {
     auto code = std::make_unique<Tree>();
@@ -890,7 +894,7 @@ const Tree* heldtree(HeldTree& held, const char* text, int mode) {
         held.start = skipsp(text);
         held.mode = mode;
         held.nk = nk;
-        held.tree = findtree(held.start, mode == 0 ? 0 : mode == 1 ? 1 : 2, nk);
+        held.tree = findtree(held.start, storemode(mode), nk);
         held.generation = generation;   // after the lookup, which may empty the stores
     }
     auto code = static_cast<const Tree*>(held.tree);
@@ -1001,8 +1005,7 @@ bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, dou
 
 bool runcompiled(const char* p, int mode, bool whole) {
     if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return false;
-    int m = mode == 0 ? 0 : mode == 1 ? 1 : 2;
-    const Tree* code = findtree(p, m, settings.nkflag == 0 ? 0 : 1);
+    const Tree* code = findtree(p, storemode(mode), settings.nkflag == 0 ? 0 : 1);
     if (!code || (whole && !code->whole) || parse.depth + code->maxdepth > maxexprdepth)
         return false;
     compiled.runs++;

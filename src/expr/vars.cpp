@@ -20,11 +20,6 @@ std::uint64_t newstamp() {
 
 namespace {
 
-VarList& listof(std::string_view name) {
-    char c = name.empty() ? '\0' : name[0];
-    return (c >= 'a' && c <= 'z') || c == '$' ? vars.localvars : vars.globalvars;
-}
-
 std::string_view cutname(std::string_view name) {
     return name.substr(0, varnamemax);
 }
@@ -64,12 +59,12 @@ std::string_view vartext(Var& v) {
 }
 
 std::string_view getvar(std::string_view name) {
-    Var* v = search(listof(name), name);
+    Var* v = search(varlistof(name), name);
     return v ? vartext(*v) : std::string_view{};
 }
 
 void setvarnum(std::string_view name, std::string_view value, const double* num) {
-    VarList& vl = listof(name);
+    VarList& vl = varlistof(name);
     auto& list = vl.list;
     auto before = list.before_begin();
     for (auto it = list.begin(); it != list.end(); before = it++) {
@@ -91,19 +86,15 @@ void setvarnum(std::string_view name, std::string_view value, const double* num)
     vl.stamp = newstamp();
 }
 
-VarList& varlistof(std::string_view name) {
-    return listof(name);
-}
-
 Var* searchslot(VarList& list, std::string_view name, VarSlot& slot) {
     slot = VarSlot{search(list, name), list.stamp};
     return slot.var;
 }
 
-void setvarwholein(VarList& list, std::string_view name, VarSlot& slot, double x) {
+void setvarwholeslow(VarList& list, std::string_view name, VarSlot& slot, double x) {
     Var* v = findvarin(list, name, slot);
     if (!v) {
-        list.list.push_front(Var{std::string(name), std::string(), x, true});
+        list.list.push_front(Var{std::string(name), std::string()});
         list.stamp = newstamp();
         v = &list.list.front();
     }
@@ -121,7 +112,7 @@ std::string_view readname(std::string_view name, double* num) {
         if (num) *num = v ? sysvalue(*v) : 0;
         return {};
     }
-    if (Var* v = search(listof(name), name)) {
+    if (Var* v = search(varlistof(name), name)) {
         if (num) *num = varnum(*v);
         return vartext(*v);
     }

@@ -65,23 +65,32 @@ struct VarSlot {
     Var* var = nullptr;
     std::uint64_t stamp = 0;
 };
-// The list of user variables a name belongs to (by its first byte).
-VarList& varlistof(std::string_view name);
+// The list of user variables a name belongs to (by its first byte): names starting with
+// a..z or $ are the running macro's own.
+inline VarList& varlistof(std::string_view name) {
+    char c = name.empty() ? '\0' : name[0];
+    return (c >= 'a' && c <= 'z') || c == '$' ? vars.localvars : vars.globalvars;
+}
 // The user variable of a name (already cut to varnamemax; not a system variable) in
 // its list, or nullptr, found through the slot while the list has not changed since.
 Var* searchslot(VarList& list, std::string_view name, VarSlot& slot);
 inline Var* findvarin(VarList& list, std::string_view name, VarSlot& slot) {
     return slot.stamp == list.stamp ? slot.var : searchslot(list, name, slot);
 }
-// Sets the user variable of a name (cut as for findvarin) to a whole number below 15
-// digits (not -0) whose text is made when it is read.
-void setvarwholein(VarList& list, std::string_view name, VarSlot& slot, double x);
-// setvarwholein of a variable that exists.
+// Sets a variable to a whole number below 15 digits (not -0) whose text is made when it
+// is read.
 inline void setwhole(Var& v, double x) {
     v.num = x;
     v.hasnum = true;
     v.numtext = true;
     v.textdue = true;
+}
+// setwhole of the user variable of a name (cut as for findvarin), added when there is
+// none: the slot alone answers while the list has not changed.
+void setvarwholeslow(VarList& list, std::string_view name, VarSlot& slot, double x);
+inline void setvarwholein(VarList& list, std::string_view name, VarSlot& slot, double x) {
+    if (slot.stamp == list.stamp && slot.var) setwhole(*slot.var, x);
+    else setvarwholeslow(list, name, slot, x);
 }
 
 // The value of a variable; empty when there is none. It views the whole stored text,

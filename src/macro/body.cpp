@@ -80,12 +80,6 @@ void runtext(const char* text, std::size_t len) {
 
 namespace {
 
-// A byte of a name below 0x80: a letter, a digit, "_" or "$".
-bool namebyte(unsigned char b) {
-    return ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || (b >= '0' && b <= '9') || b == '_' ||
-           b == '$';
-}
-
 // Joins the run of raw items at items[0] as runitem does: up to an else that no if in
 // the run claims.
 void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
@@ -113,8 +107,7 @@ void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
     run.nameend = 0;
     auto c = static_cast<unsigned char>(*p);
     if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_') {
-        const char* e = p;
-        while (namebyte(static_cast<unsigned char>(*e))) e++;
+        const char* e = skipsym(p);   // the name's bytes below 0x80
         if (static_cast<unsigned char>(*e) < 0x80 && !isopener(*e)) {
             run.name = static_cast<std::size_t>(p - run.line.c_str());
             run.nameend = static_cast<std::size_t>(e - run.line.c_str());

@@ -125,16 +125,11 @@ SpareVars spare;
 constexpr std::size_t maxspare = 64;
 constexpr std::size_t maxsparetext = 256;
 
-bool islocalname(std::string_view name) {
-    char c = name[0];
-    return (c >= 'a' && c <= 'z') || c == '$';
-}
-
 // setvar of a parameter in the call's fresh local list: a name not bound yet takes a
 // spare variable when there is one. Anything else goes to setvar.
 void bindone(std::string_view name, std::string_view value) {
     VarList& vl = vars.localvars;
-    if (!islocalname(name) || spare.count == 0) {
+    if (&varlistof(name) != &vl || spare.count == 0) {
         setvar(name, value);
         return;
     }
@@ -261,7 +256,6 @@ const NameCache::Entry& lookupname(std::string_view name) {
 }
 
 namespace {
-
 
 // Calls in expressions met lately, by where their argument primary starts. A call
 // site is met again and again (a loop, a recursive body), and finding where its
