@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/runstate.h"
+#include "expr/compiled.h"
 #include "expr/eval.h"
 #include "expr/value.h"
 #include "platform/stream.h"
@@ -49,6 +50,12 @@ void evalreply(const char* text, int mode) {
 void evalreply(HeldTree& held, const char* text, int mode) {
     double x = 0;
     replystate.numdue = evalwhole(held, text, mode, replystate.cmdreply, &x);
+    replystate.replynum = x;
+}
+
+void alonereply(const HeldTree& held) {
+    double x = 0;
+    replystate.numdue = alonewhole(held, replystate.cmdreply, &x);
     replystate.replynum = x;
 }
 

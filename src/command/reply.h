@@ -33,5 +33,7 @@ void clearreply();
 void evalreply(const char* text, int mode);
 // evalreply of a text run again and again, through the parsed form its holder keeps.
 void evalreply(HeldTree& held, const char* text, int mode);
+// evalreply of a held text that walks alone (see walksalone), without the checks.
+void alonereply(const HeldTree& held);
 
 }  // namespace zam

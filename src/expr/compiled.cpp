@@ -82,6 +82,8 @@ struct Tree {
     bool alone = false;     // no leaf and no system variable: the walk starts no other
                             // evaluation and writes nothing but the variables and the
                             // value's buffer
+    bool varsonly = false;  // alone, and no system variable is assigned: the walk reads
+                            // and writes the user variables alone
 };
 
 struct Reject {};           // the text is left to the parser
@@ -104,6 +106,10 @@ public:
         code_.whole = *q == '\0' || *q == ';';
         code_.alone = std::none_of(code_.nodes.begin(), code_.nodes.end(), [](const Node& n) {
             return n.op == Op::Leaf || n.op == Op::Sys;
+        });
+        code_.varsonly = code_.alone && std::none_of(code_.nodes.begin(), code_.nodes.end(),
+                                                     [](const Node& n) {
+            return (n.op == Op::Assign || n.op == Op::Step) && n.vars == nullptr;
         });
     }
 
@@ -953,21 +959,28 @@ std::size_t heldcap() {
 // The buffer of walks that start no other evaluation (Tree::alone): one is enough.
 std::vector<char> alonebuf;
 
+// Walks the tree code of a held text that starts no other evaluation in alonebuf.
+template <class Walk>
+[[gnu::always_inline]] inline void walkalone(const HeldTree& held, const Tree& code, Walk& walk) {
+    std::size_t cap = static_cast<std::size_t>(settings.evalsize);
+    if (alonebuf.size() < cap) alonebuf.resize(cap);
+    HeldScope scope(held, alonebuf.data(), alonebuf.data() + cap - 1);
+    walk(Walker(code, held.start), code.root, alonebuf.data());
+}
+
 // Walks the tree of a held text as exprto would, into an evaluation buffer of cap
 // bytes: the pool's, or for a walk that starts no other evaluation the one kept for
 // those. walk(walker, root, out) is the walk; false, having done nothing, when the
 // text must be evaluated the ordinary way.
 template <class Walk>
-bool runheld(HeldTree& held, const char* text, int mode, Walk walk) {
+bool runheld(HeldTree& held, const char* text, int mode, Walk& walk) {
     std::size_t cap = heldcap();
     if (cap == 0) return false;
     const Tree* code = heldtree(held, text, mode);
     if (!code) return false;
     held.alone = code->alone;
     if (code->alone) {
-        if (alonebuf.size() < cap) alonebuf.resize(cap);
-        HeldScope scope(held, alonebuf.data(), alonebuf.data() + cap - 1);
-        walk(Walker(*code, held.start), code->root, alonebuf.data());
+        walkalone(held, *code, walk);
         return true;
     }
     PoolBuffer buf(cap);
@@ -976,31 +989,70 @@ bool runheld(HeldTree& held, const char* text, int mode, Walk walk) {
     return true;
 }
 
+// The walk of evalnum: the number alone.
+struct NumberWalk {
+    double x = 0;
+    void operator()(Walker w, int root, const char*) { x = w.num(root); }
+};
+
+// The walk of evalwhole: the value's text in out, unless it is a whole number kept
+// alone (n < 0).
+struct WholeWalk {
+    std::string& out;
+    int n = 0;
+    double x = 0;
+    void operator()(Walker w, int root, const char* buf) {
+        w.eval(root);
+        n = wholealone() ? -1 : needtext(val.valnum);
+        x = val.valnum;
+        if (n > 0) out.assign(buf, static_cast<std::size_t>(n));
+        else out.clear();
+    }
+};
+
+double numberof(const NumberWalk& walk) {
+    val.valnum = walk.x;
+    return walk.x;
+}
+
+bool wholeof(const WholeWalk& walk, double* num) {
+    val.valnum = walk.x;
+    *num = walk.x;
+    return walk.n < 0;
+}
+
 }  // namespace
 
 double evalnum(HeldTree& held, const char* text, int mode) {
-    double x = 0;
-    if (!runheld(held, text, mode,
-                 [&](Walker w, int root, const char*) { x = w.num(root); }))
-        return evalnum(text, nullptr, mode);
-    val.valnum = x;
-    return x;
+    NumberWalk walk;
+    if (!runheld(held, text, mode, walk)) return evalnum(text, nullptr, mode);
+    return numberof(walk);
 }
 
 bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, double* num) {
-    int n = 0;
-    double x = 0;
-    if (!runheld(held, text, mode, [&](Walker w, int root, const char* buf) {
-            w.eval(root);
-            n = wholealone() ? -1 : needtext(val.valnum);
-            x = val.valnum;
-            if (n > 0) out.assign(buf, static_cast<std::size_t>(n));
-            else out.clear();
-        }))
-        return evalwhole(text, mode, out, num);
-    val.valnum = x;
-    *num = x;
-    return n < 0;
+    WholeWalk walk{out};
+    if (!runheld(held, text, mode, walk)) return evalwhole(text, mode, out, num);
+    return wholeof(walk, num);
+}
+
+bool walksalone(HeldTree& held, const char* text, int mode) {
+    if (heldcap() == 0) return false;
+    const Tree* code = heldtree(held, text, mode);
+    if (!code || !code->varsonly) return false;
+    held.alone = true;
+    return true;
+}
+
+double alonenum(const HeldTree& held) {
+    NumberWalk walk;
+    walkalone(held, *static_cast<const Tree*>(held.tree), walk);
+    return numberof(walk);
+}
+
+bool alonewhole(const HeldTree& held, std::string& out, double* num) {
+    WholeWalk walk{out};
+    walkalone(held, *static_cast<const Tree*>(held.tree), walk);
+    return wholeof(walk, num);
 }
 
 bool runcompiled(const char* p, int mode, bool whole) {

@@ -11,6 +11,7 @@
 #include "core/diag.h"
 #include "core/settings.h"
 #include "core/textmap.h"
+#include "expr/compiled.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
 #include "input/sjis.h"
@@ -164,6 +165,32 @@ void endloop() {
     endbody();
 }
 
+// The rest of a loop whose body is one expression line (its items joined into one),
+// when its condition (null:
+// none), its step (null: none) and the line read and write user variables alone (see
+// walksalone): nothing they do can change what let them use their parsed forms, so
+// that is found once, and each iteration runs as the loop above runs it (the
+// condition, the line as runitems runs it, the step). Returns true when it ran the
+// loop to its end; false, having run nothing, when the loop goes on the ordinary way.
+bool tightloop(const StatementItems& st, HeldTree* cond, const char* condtext, int condmode,
+               HeldTree* step, const char* steptext) {
+    if (st.items.size() < 3 || st.runs.size() != st.items.size()) return false;
+    JoinedRun& line = st.runs[2];
+    if (line.count != st.items.size() - 2 || line.used != line.count || line.eval == 0)
+        return false;
+    if (!walksalone(line.held, line.line.c_str() + line.eval, 0) ||
+        (cond && !walksalone(*cond, condtext, condmode)) ||
+        (step && !walksalone(*step, steptext, evalcomma)))
+        return false;
+    for (;;) {
+        pollbreak();
+        if (cond && alonenum(*cond) == 0) return true;
+        macro.ctlflag = ctlnone;
+        alonereply(line.held);
+        if (step) alonenum(*step);
+    }
+}
+
 void st_while(const char* text) {
     auto held = statementitems(text);
     const ArgList& items = held->items;
@@ -171,10 +198,17 @@ void st_while(const char* text) {
     {
         FrameScope frame;
         macro.ctlflag = ctlnone;
+        bool tried = false;
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
             if (!holds(*held, 1)) break;
             runitems(*held, 2, items.size());
+            if (!tried && macro.ctlflag == ctlnone) {
+                tried = true;
+                HeldTree& cond = held->conds[1];
+                if (tightloop(*held, &cond, items[1].text.c_str(), evalprimary, nullptr, nullptr))
+                    break;
+            }
         }
     }
     endloop();
@@ -212,12 +246,20 @@ void st_for(const char* text) {
         macro.ctlflag = ctlnone;
         if (!parts.init.empty()) evalnum(parts.init.c_str());
         HeldTree cond, step;
+        bool tried = false;
         while (macro.ctlflag != ctlbreak && macro.ctlflag != ctlreturn) {
             pollbreak();
             if (!parts.cond.empty() && evalnum(cond, parts.cond.c_str()) == 0) break;
             runitems(*held, 2, items.size());
             if ((macro.ctlflag == ctlnone || macro.ctlflag == ctlcontinue) && !parts.step.empty())
                 evalnum(step, parts.step.c_str());
+            if (!tried && macro.ctlflag == ctlnone) {
+                tried = true;
+                if (tightloop(*held, parts.cond.empty() ? nullptr : &cond, parts.cond.c_str(),
+                              evalcomma, parts.step.empty() ? nullptr : &step,
+                              parts.step.c_str()))
+                    break;
+            }
         }
     }
     endloop();
