@@ -48,10 +48,10 @@ struct HeldTree {
 // True when the held text's parsed form, as things stand, starts no other evaluation
 // (no call, literal, character constant or system variable, read or assigned) and
 // evalnum/evalwhole of the held text would walk it. Such a walk reads and writes the
-// user variables only (and reports what the parser reports), so it
-// changes nothing that decided this: while nothing but such walks (and pollbreak) runs
-// in between, alonenum and alonewhole give what evalnum and evalwhole of the held text
-// give, without the checks.
+// user variables only (and reports what the parser reports), so it changes nothing
+// that decided this: while nothing but such walks (and pollbreak) runs in between,
+// alonenum and alonewhole give what evalnum and evalwhole of the held text give,
+// without the checks.
 bool walksalone(HeldTree& held, const char* text, int mode);
 double alonenum(const HeldTree& held);
 bool alonewhole(const HeldTree& held, std::string& out, double* num);

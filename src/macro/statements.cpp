@@ -166,12 +166,12 @@ void endloop() {
 }
 
 // The rest of a loop whose body is one expression line (its items joined into one),
-// when its condition (null:
-// none), its step (null: none) and the line read and write user variables alone (see
-// walksalone): nothing they do can change what let them use their parsed forms, so
-// that is found once, and each iteration runs as the loop above runs it (the
-// condition, the line as runitems runs it, the step). Returns true when it ran the
-// loop to its end; false, having run nothing, when the loop goes on the ordinary way.
+// when its condition (null: none), its step (null: none) and the line read and write
+// user variables alone (see walksalone): nothing they do can change what let them use
+// their parsed forms, so that is found once, and each iteration runs as the loop
+// above runs it (the condition, the line as runitems runs it, the step). Returns true
+// when it ran the loop to its end; false, having run nothing, when the loop goes on
+// the ordinary way.
 bool tightloop(const StatementItems& st, HeldTree* cond, const char* condtext, int condmode,
                HeldTree* step, const char* steptext) {
     if (st.items.size() < 3 || st.runs.size() != st.items.size()) return false;
