@@ -53,9 +53,9 @@ void evalreply(HeldTree& held, const char* text, int mode) {
     replystate.replynum = x;
 }
 
-void alonereply(const HeldTree& held) {
+void alonereply(AloneWalks& walks, const HeldTree& held) {
     double x = 0;
-    replystate.numdue = alonewhole(held, replystate.cmdreply, &x);
+    replystate.numdue = walks.whole(held, replystate.cmdreply, &x);
     replystate.replynum = x;
 }
 

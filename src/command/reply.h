@@ -8,6 +8,7 @@
 namespace zam {
 
 struct HeldTree;
+class AloneWalks;
 
 struct ReplyState {
     std::string cmdreply;    // the reply text; empty when there is none (read replytext)
@@ -33,7 +34,7 @@ void clearreply();
 void evalreply(const char* text, int mode);
 // evalreply of a text run again and again, through the parsed form its holder keeps.
 void evalreply(HeldTree& held, const char* text, int mode);
-// evalreply of a held text that walks alone (see walksalone), without the checks.
-void alonereply(const HeldTree& held);
+// evalreply of a held text that walks alone (see walksalone), by one of the walks.
+void alonereply(AloneWalks& walks, const HeldTree& held);
 
 }  // namespace zam

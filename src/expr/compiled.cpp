@@ -621,9 +621,25 @@ public:
     // it (only eval moves valbuf, and puts it back): every value eval would have made on
     // the way would have fitted, and a variable's text is checked as eval checks it.
     // The unclosed mark, which eval clears at every primary, is left alone: its every
-    // reader (a scan) clears it first.
-    double num(int i) {
+    // reader (a scan) clears it first. A number, and a variable whose text is its
+    // number's own, are read where num is called; every other node is walked.
+    [[gnu::always_inline]] double num(int i) {
         const Node& n = code_.nodes[static_cast<std::size_t>(i)];
+        if (n.op == Op::Num) return n.x;
+        if (n.op == Op::Var) {
+            Var* v = findvarin(*n.vars, n.name, n.slot);
+            if (v && v->numtext) return v->num;
+        }
+        return walknum(n);
+    }
+
+private:
+    const Tree& code_;
+    const char* base_;
+    int depth_;   // the parser's depth when the evaluation began
+
+    // num of node n by its kind.
+    double walknum(const Node& n) {
         switch (n.op) {
         case Op::Num:
             return n.x;
@@ -664,14 +680,9 @@ public:
         case Op::Sys: case Op::Leaf: case Op::Juxt: case Op::Equal: case Op::Assign:
             break;
         }
-        eval(i);
+        eval(static_cast<int>(&n - code_.nodes.data()));   // n's own index
         return val.valnum;
     }
-
-private:
-    const Tree& code_;
-    const char* base_;
-    int depth_;   // the parser's depth when the evaluation began
 
     // The divisor of / or %: 0 is reported with the text the parser shows.
     double divisor(double b, const Node& n) {
@@ -908,6 +919,16 @@ const Tree* heldtree(HeldTree& held, const char* text, int mode) {
     return code;
 }
 
+// The value a walk into out..lim starts from, as exprto sets it up.
+void startwalk(char* out, const char* lim) {
+    val.valbuf = out;
+    val.valend = lim;
+    val.vallen = 0;
+    val.valnum = 0;
+    out[0] = '\0';
+    compiled.runs++;
+}
+
 // What exprto sets up around an evaluation into out..lim, and puts back at its end. A
 // walk that starts no other evaluation reads neither the parser's position nor the
 // stores, so it is left without them.
@@ -921,12 +942,7 @@ public:
             parse.exprp = parse.exprstart = held.start;
             ++walking;   // the tree outlives the walk even when the store is emptied
         }
-        val.valbuf = out;
-        val.valend = lim;
-        val.vallen = 0;
-        val.valnum = 0;
-        out[0] = '\0';
-        compiled.runs++;
+        startwalk(out, lim);
     }
     ~HeldScope() {
         val.valbuf = valbuf_;
@@ -959,15 +975,6 @@ std::size_t heldcap() {
 // The buffer of walks that start no other evaluation (Tree::alone): one is enough.
 std::vector<char> alonebuf;
 
-// Walks the tree code of a held text that starts no other evaluation in alonebuf.
-template <class Walk>
-[[gnu::always_inline]] inline void walkalone(const HeldTree& held, const Tree& code, Walk& walk) {
-    std::size_t cap = static_cast<std::size_t>(settings.evalsize);
-    if (alonebuf.size() < cap) alonebuf.resize(cap);
-    HeldScope scope(held, alonebuf.data(), alonebuf.data() + cap - 1);
-    walk(Walker(code, held.start), code.root, alonebuf.data());
-}
-
 // Walks the tree of a held text as exprto would, into an evaluation buffer of cap
 // bytes: the pool's, or for a walk that starts no other evaluation the one kept for
 // those. walk(walker, root, out) is the walk; false, having done nothing, when the
@@ -980,7 +987,9 @@ bool runheld(HeldTree& held, const char* text, int mode, Walk& walk) {
     if (!code) return false;
     held.alone = code->alone;
     if (code->alone) {
-        walkalone(held, *code, walk);
+        if (alonebuf.size() < cap) alonebuf.resize(cap);
+        HeldScope scope(held, alonebuf.data(), alonebuf.data() + cap - 1);
+        walk(Walker(*code, held.start), code->root, alonebuf.data());
         return true;
     }
     PoolBuffer buf(cap);
@@ -1043,15 +1052,41 @@ bool walksalone(HeldTree& held, const char* text, int mode) {
     return true;
 }
 
-double alonenum(const HeldTree& held) {
+AloneWalks::AloneWalks() : valbuf_(val.valbuf), valend_(val.valend), vallen_(val.vallen) {
+    std::size_t cap = static_cast<std::size_t>(settings.evalsize);
+    if (alonebuf.size() < cap) alonebuf.resize(cap);
+    buf_ = alonebuf.data();
+    lim_ = buf_ + cap - 1;
+}
+
+AloneWalks::~AloneWalks() {
+    val.valbuf = valbuf_;
+    val.valend = valend_;
+    val.vallen = vallen_;
+}
+
+namespace {
+
+// Walks a held text in the buffer of AloneWalks.
+template <class Walk>
+[[gnu::always_inline]] inline void walkin(char* buf, const char* lim, const HeldTree& held,
+                                          Walk& walk) {
+    startwalk(buf, lim);
+    auto code = static_cast<const Tree*>(held.tree);
+    walk(Walker(*code, held.start), code->root, buf);
+}
+
+}  // namespace
+
+double AloneWalks::num(const HeldTree& held) {
     NumberWalk walk;
-    walkalone(held, *static_cast<const Tree*>(held.tree), walk);
+    walkin(buf_, lim_, held, walk);
     return numberof(walk);
 }
 
-bool alonewhole(const HeldTree& held, std::string& out, double* num) {
+bool AloneWalks::whole(const HeldTree& held, std::string& out, double* num) {
     WholeWalk walk{out};
-    walkalone(held, *static_cast<const Tree*>(held.tree), walk);
+    walkin(buf_, lim_, held, walk);
     return wholeof(walk, num);
 }
 

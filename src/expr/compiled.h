@@ -50,11 +50,32 @@ struct HeldTree {
 // evalnum/evalwhole of the held text would walk it. Such a walk reads and writes the
 // user variables only (and reports what the parser reports), so it changes nothing
 // that decided this: while nothing but such walks (and pollbreak) runs in between,
-// alonenum and alonewhole give what evalnum and evalwhole of the held text give,
+// the walks of AloneWalks give what evalnum and evalwhole of the held text give,
 // without the checks.
 bool walksalone(HeldTree& held, const char* text, int mode);
-double alonenum(const HeldTree& held);
-bool alonewhole(const HeldTree& held, std::string& out, double* num);
+
+// Walks of held texts for which walksalone said true, one after another in one
+// evaluation buffer set up once, for a loop that runs nothing else between them. The
+// value state is put back when it ends.
+class AloneWalks {
+public:
+    AloneWalks();
+    ~AloneWalks();
+    AloneWalks(const AloneWalks&) = delete;
+    AloneWalks& operator=(const AloneWalks&) = delete;
+
+    // evalnum of the held text.
+    double num(const HeldTree& held);
+    // evalwhole of the held text.
+    bool whole(const HeldTree& held, std::string& out, double* num);
+
+private:
+    char* buf_;
+    const char* lim_;
+    char* valbuf_;
+    const char* valend_;
+    int vallen_;
+};
 
 // A quiet scan of the text at start in the mode (see evalscan): scan(start, mode) is
 // the scan itself, run when the text's result is not known yet. The text's result is

@@ -182,12 +182,13 @@ bool tightloop(const StatementItems& st, HeldTree* cond, const char* condtext, i
         (cond && !walksalone(*cond, condtext, condmode)) ||
         (step && !walksalone(*step, steptext, evalcomma)))
         return false;
+    AloneWalks walks;
     for (;;) {
         pollbreak();
-        if (cond && alonenum(*cond) == 0) return true;
+        if (cond && walks.num(*cond) == 0) return true;
         macro.ctlflag = ctlnone;
-        alonereply(line.held);
-        if (step) alonenum(*step);
+        alonereply(walks, line.held);
+        if (step) walks.num(*step);
     }
 }
 
