@@ -220,10 +220,12 @@ TEST_F(CompiledTest, RandomTextsAgree) {
 // evaluated again and again through the tree their holder keeps: for the number alone
 // and for the value a reply keeps, with evaluation buffers around the size that decides
 // whether a number may stay without its text, the results, messages and variables are
-// the parser's.
+// the parser's. So are those of the walks of a loop (AloneWalks) for the texts that
+// walk alone.
 TEST_F(CompiledTest, HeldTextsAgree) {
     std::mt19937 rng(11);
     int walked = 0;
+    int alone = 0;
     for (int k = 0; k < 1500 * randomscale(); ++k) {
         const std::string text = randomtext(rng);
         for (int size : {41, 64}) {
@@ -258,10 +260,31 @@ TEST_F(CompiledTest, HeldTextsAgree) {
                     EXPECT_EQ(byheld.vars, byparser.vars);
                     if (byheld.walked > 0) walked++;
                 }
+                // A text that walks alone gives the same through the walks of a loop.
+                if (!walksalone(held, text.c_str(), evalcomma)) continue;
+                alone++;
+                for (int n = 0; n < 2; ++n) {
+                    Run byalone = onceby([&] {
+                        return capture([&] {
+                            AloneWalks walks;
+                            if (!whole)
+                                return std::to_string(std::bit_cast<std::uint64_t>(walks.num(held)));
+                            std::string out;
+                            double x = 0;
+                            if (walks.whole(held, out, &x)) assignnum(out, x);
+                            return out;
+                        });
+                    }, true);
+                    EXPECT_EQ(byalone.o.text, byparser.o.text);
+                    EXPECT_EQ(byalone.o.error, byparser.o.error);
+                    EXPECT_EQ(byalone.o.fatal, byparser.o.fatal);
+                    EXPECT_EQ(byalone.vars, byparser.vars);
+                }
             }
         }
     }
     EXPECT_GT(walked, 500);
+    EXPECT_GT(alone, 100);
 }
 
 // A held tree is looked for again when the stores have been emptied (a loop's body met
