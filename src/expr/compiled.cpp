@@ -638,7 +638,8 @@ private:
     const char* base_;
     int depth_;   // the parser's depth when the evaluation began
 
-    // num of node n by its kind.
+    // num of node n by its kind (num has read a number and a variable kept as a whole
+    // number already).
     double walknum(const Node& n) {
         switch (n.op) {
         case Op::Num:
@@ -646,7 +647,6 @@ private:
         case Op::Var: {
             Var* v = findvarin(*n.vars, n.name, n.slot);
             if (!v) return 0;
-            if (v->numtext) return v->num;
             double x = varnum(*v);
             needroom(val.valbuf, val.valend, vartext(*v).size());
             return x;
@@ -763,6 +763,18 @@ int storemode(int mode) {
     return mode == 0 ? 0 : mode == 1 ? 1 : 2;
 }
 
+// The store of the kanji mode: 0 with kanji (nk off), 1 without.
+int nkstore() {
+    return settings.nkflag == 0 ? 0 : 1;
+}
+
+// Trees may be walked: not in quiet mode (the parser reads calls differently there),
+// and only while the built-in call seam is in place (any other dispatcher gets the
+// parser).
+bool treesallowed() {
+    return compiled.enabled && !settings.nwflag && calls.dispatch == callbuiltin;
+}
+
 std::unique_ptr<const Tree> compile(const char* text, int mode) {
     auto code = std::make_unique<Tree>();
     // The compiler's scans must not meet the bound where the evaluation stands.
@@ -849,7 +861,7 @@ const char* scanquietly(const char* start, int mode, const char* (*scan)(const c
         text.find('{') != std::string_view::npos)
         return scan(start, mode);
     int m = mode < 0 || mode > 3 ? 3 : mode;
-    int nk = settings.nkflag == 0 ? 0 : 1;
+    int nk = nkstore();
     auto it = scans[m][nk].find(text);
     if (it != scans[m][nk].end() && parse.depth + it->second.depth <= maxexprdepth) {
         parse.unclosed = it->second.unclosed;
@@ -903,8 +915,8 @@ namespace {
 // The tree of a held text, found first when the holder has none yet or the stores or
 // the kanji mode have changed; null when the text must be read by the parser.
 const Tree* heldtree(HeldTree& held, const char* text, int mode) {
-    if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return nullptr;
-    int nk = settings.nkflag == 0 ? 0 : 1;
+    if (!treesallowed()) return nullptr;
+    int nk = nkstore();
     if (held.generation != generation || held.text != text || held.mode != mode ||
         held.nk != nk) {
         held.text = text;
@@ -934,8 +946,8 @@ void startwalk(char* out, const char* lim) {
 // stores, so it is left without them.
 class HeldScope {
 public:
-    HeldScope(const HeldTree& held, char* out, const char* lim)
-        : alone_(held.alone), valbuf_(val.valbuf), valend_(val.valend), vallen_(val.vallen) {
+    HeldScope(const HeldTree& held, bool alone, char* out, const char* lim)
+        : alone_(alone), valbuf_(val.valbuf), valend_(val.valend), vallen_(val.vallen) {
         if (!alone_) {
             exprp_ = parse.exprp;
             exprstart_ = parse.exprstart;
@@ -975,6 +987,12 @@ std::size_t heldcap() {
 // The buffer of walks that start no other evaluation (Tree::alone): one is enough.
 std::vector<char> alonebuf;
 
+// alonebuf, with room for cap bytes.
+char* alonebufof(std::size_t cap) {
+    if (alonebuf.size() < cap) alonebuf.resize(cap);
+    return alonebuf.data();
+}
+
 // Walks the tree of a held text as exprto would, into an evaluation buffer of cap
 // bytes: the pool's, or for a walk that starts no other evaluation the one kept for
 // those. walk(walker, root, out) is the walk; false, having done nothing, when the
@@ -985,15 +1003,14 @@ bool runheld(HeldTree& held, const char* text, int mode, Walk& walk) {
     if (cap == 0) return false;
     const Tree* code = heldtree(held, text, mode);
     if (!code) return false;
-    held.alone = code->alone;
     if (code->alone) {
-        if (alonebuf.size() < cap) alonebuf.resize(cap);
-        HeldScope scope(held, alonebuf.data(), alonebuf.data() + cap - 1);
-        walk(Walker(*code, held.start), code->root, alonebuf.data());
+        char* buf = alonebufof(cap);
+        HeldScope scope(held, true, buf, buf + cap - 1);
+        walk(Walker(*code, held.start), code->root, buf);
         return true;
     }
     PoolBuffer buf(cap);
-    HeldScope scope(held, buf.get(), buf.get() + cap - 1);
+    HeldScope scope(held, false, buf.get(), buf.get() + cap - 1);
     walk(Walker(*code, held.start), code->root, buf.get());
     return true;
 }
@@ -1047,15 +1064,12 @@ bool evalwhole(HeldTree& held, const char* text, int mode, std::string& out, dou
 bool walksalone(HeldTree& held, const char* text, int mode) {
     if (heldcap() == 0) return false;
     const Tree* code = heldtree(held, text, mode);
-    if (!code || !code->varsonly) return false;
-    held.alone = true;
-    return true;
+    return code && code->varsonly;
 }
 
 AloneWalks::AloneWalks() : valbuf_(val.valbuf), valend_(val.valend), vallen_(val.vallen) {
     std::size_t cap = static_cast<std::size_t>(settings.evalsize);
-    if (alonebuf.size() < cap) alonebuf.resize(cap);
-    buf_ = alonebuf.data();
+    buf_ = alonebufof(cap);
     lim_ = buf_ + cap - 1;
 }
 
@@ -1091,8 +1105,8 @@ bool AloneWalks::whole(const HeldTree& held, std::string& out, double* num) {
 }
 
 bool runcompiled(const char* p, int mode, bool whole) {
-    if (!compiled.enabled || settings.nwflag || calls.dispatch != callbuiltin) return false;
-    const Tree* code = findtree(p, storemode(mode), settings.nkflag == 0 ? 0 : 1);
+    if (!treesallowed()) return false;
+    const Tree* code = findtree(p, storemode(mode), nkstore());
     if (!code || (whole && !code->whole) || parse.depth + code->maxdepth > maxexprdepth)
         return false;
     compiled.runs++;

@@ -42,7 +42,6 @@ struct HeldTree {
     unsigned long generation = 0;  // the stores' generation it was found in (0: never)
     int mode = -1;
     int nk = -1;
-    bool alone = false;            // the tree's walk starts no other evaluation
 };
 
 // True when the held text's parsed form, as things stand, starts no other evaluation

@@ -43,7 +43,6 @@ void exprerror(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Saves what one evaluation changes and restores it on any exit; the result's number
 // stays in valnum. A scan in skip mode produces no value, so it leaves valnum as it was:
 // a skipped operand (1 || f(1)) never wipes the value already decided.
-
 class ExprScope {
 public:
     ExprScope()
