@@ -11,14 +11,13 @@
 #include "builtins/time.h"
 #include "command/reply.h"
 #include "core/runstate.h"
+#include "core/version.h"
 #include "expr/pct.h"
 #include "output/pagestate.h"
 
 namespace zam {
 
 namespace {
-
-constexpr std::string_view zamversion = "ZAM 1.0";
 
 constexpr const char* monthnames[] = {"January", "February", "March",     "April",
                                       "May",     "June",     "July",      "August",
@@ -72,7 +71,10 @@ int tv_lineno(Out o) { return putdec(o, static_cast<unsigned>(page.lineno)); }
 int tv_ilineno(Out o) { return putdec(o, static_cast<unsigned>(drv.ilineno)); }
 int tv_tmp(Out o) { return put(o, 0, drv.tmpdir ? drv.tmpdir : ""); }
 int tv_ret(Out o) { return put(o, 0, replytext()); }
-int tv_zamver(Out o) { return put(o, 0, zamversion); }
+int tv_zamver(Out o) {
+    int at = put(o, 0, "ZAM ");
+    return at + put(o, at, zamversion);
+}
 int tv_zamprog(Out o) { return put(o, 0, drv.progpath); }
 int tv_coreleft(Out) { return 0; }
 

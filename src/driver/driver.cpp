@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "builtins/builtin.h"
@@ -16,6 +17,7 @@
 #include "command/reply.h"
 #include "core/diag.h"
 #include "core/settings.h"
+#include "core/version.h"
 #include "driver/edges.h"
 #include "driver/help.h"
 #include "driver/outfile.h"
@@ -26,6 +28,7 @@
 #include "output/pagestate.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/locale.h"
 #include "platform/stream.h"
 
 namespace zam {
@@ -84,15 +87,35 @@ void startup(char** argv) {
     setupedges();
 }
 
-// The help screen, through the pager as if the output were the console's.
-void showhelp() {
+// The help screen, through the pager as if the output were the console's; each line
+// ends with lineend.
+void showhelp(std::string_view lineend) {
     settings.mflag = 255;
     drv.inistty = false;
-    for (int i = 0; i < helplinecount; i++) {
-        drv.outfile->write(helplines[i], std::strlen(helplines[i]));
-        drv.outfile->write("\r\n", 2);
+    auto line = [lineend](std::string_view text) {
+        drv.outfile->write(text.data(), text.size());
+        drv.outfile->write(lineend.data(), lineend.size());
         moreline();
+    };
+    line(helpbanner());
+    for (int i = 0; i < helplinecount; i++) line(helplines[i]);
+}
+
+// --help in the user's language and code set, as the locale variables name them (the
+// locale need not be installed): the help screen for a Japanese locale, in UTF-8 with
+// LF line ends to a terminal and a pipe alike when its code set is UTF-8; the English
+// help for any other locale.
+void showhelpword() {
+    if (!localejapanese(localename("LC_MESSAGES"))) {
+        drv.outfile->write(helpenglish, std::strlen(helpenglish));
+        return;
     }
+    if (!localenamesutf8(localename("LC_CTYPE"))) {
+        showhelp("\r\n");
+        return;
+    }
+    drv.outfile->setutf8(true);
+    showhelp("\n");
 }
 
 // An option: leading dashes skipped, then an expression ("?" shows it, "#" only runs
@@ -127,12 +150,16 @@ void runone() {
 [[noreturn]] void runall(int argc, char** argv) {
     startup(argv);
     if (int word = helpword(argc, argv)) {
-        if (word == 2) drv.outfile->write(versionline, std::strlen(versionline));
-        else showhelp();
+        if (word == 2) {
+            std::string version = std::string("zam ") + zamversion + "\n";
+            drv.outfile->write(version.data(), version.size());
+        } else {
+            showhelpword();
+        }
         finish(0);
     }
     if ((drv.inistty && argc < 2) || (argc == 2 && std::strcmp(argv[1], "-?") == 0)) {
-        showhelp();
+        showhelp("\r\n");
         finish(0);
     }
     int j = 0;

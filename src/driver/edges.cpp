@@ -14,8 +14,6 @@
 
 namespace zam {
 
-const char* const versionline = "zam 1.0\n";
-
 namespace {
 
 // A stream that is not read as UTF-8 starts like UTF-8 text: one note, not an error.

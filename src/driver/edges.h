@@ -21,7 +21,4 @@ std::string zamtext(const char* value);
 // 2 version, 0 neither (the first one found counts).
 int helpword(int argc, char** argv);
 
-// The line --version prints, with its line feed.
-extern const char* const versionline;
-
 }  // namespace zam

@@ -1,11 +1,18 @@
-// The help screen: Shift-JIS lines, each shown beside its text.
+// The help screen: Shift-JIS lines, each shown beside its text; and the English help of
+// --help, with the same content, for users outside a Japanese locale.
 #include "driver/help.h"
+
+#include "core/version.h"
 
 namespace zam {
 
+std::string helpbanner() {
+    // ◇◆◇ ZAM テキスト整形ツール <version> ◇◆◇
+    return std::string("\x81\x9E\x81\x9F\x81\x9E ZAM \x83""e\x83L\x83X\x83g\x90\xAE\x8C`\x83""c\x81[\x83\x8B ") +
+           zamversion + " \x81\x9E\x81\x9F\x81\x9E";
+}
+
 const char* const helplines[] = {
-    // ◇◆◇ ZAM テキスト整形ツール 1.0 ◇◆◇
-    "\x81\x9E\x81\x9F\x81\x9E ZAM \x83""e\x83L\x83X\x83g\x90\xAE\x8C`\x83""c\x81[\x83\x8B 1.0 \x81\x9E\x81\x9F\x81\x9E",
     //
     "",
     //                     《《《テキスト整形ツール・ＺＡＭ》》》
@@ -213,5 +220,132 @@ const char* const helplines[] = {
 };
 
 const int helplinecount = sizeof helplines / sizeof helplines[0];
+
+}  // namespace zam
+
+namespace zam {
+
+// The commands in the order and the groups of the help screen, each with its parameter
+// and default as the screen writes them.
+const char* const helpenglish = R"(Usage: zam [-COMMAND]... [FILE]... [>OUTPUT]
+Format plain Japanese and English text: fold and fill lines to a width under
+the Japanese line-breaking rules, justify, centre, indent, paginate, convert
+between half-width and full-width characters and apply replacement rules.
+Text is Shift-JIS (code page 932) in and out; the command u makes it UTF-8.
+With no FILE, read standard input. Every option is one command: -w60 and --w60
+run w60. Options between files apply from the next file on. Defaults are in
+parentheses.
+
+Commands:
+  e                   turn on embedded commands in the text
+  w[COLS]             fold lines at COLS columns (72)
+  f                   fill: join the lines of a paragraph
+  a                   justify: widen blanks so that the line ends at the width
+  aj                  justify, ignoring extra blanks of the input
+  sj                  ignore extra blanks inside input lines
+  ac                  centre lines
+  ar                  set lines flush right
+  ab                  spread lines evenly from margin to margin
+  as                  put a blank between Japanese and Western text
+  ss                  remove the blanks between Japanese and Western text
+  al                  put a blank line between paragraphs
+  ai                  auto-indent: follow the indentation of the input
+  iCOLS               indent every line by COLS columns (0)
+  h[COLS]             indent the lines after a paragraph's first by COLS (2)
+  ip[COLS]            indent the first line of a paragraph by COLS (2)
+  ii                  ignore the indentation of the input
+  il                  ignore the blank lines of the input
+  l[N]                write N blank lines after every line (1)
+  q[/TEXT]            start every line with "> " or TEXT
+  t[N]                expand tabs to blanks, a stop every N columns (8)
+  s[N]                write blanks as tabs, a stop every N columns (8)
+  sz                  write full-width blanks where possible
+  sh                  write full-width blanks as half-width ones
+  sn                  keep the blanks at line ends
+  pg[N]               paginate, numbering pages from N (1)
+  p[N]                break the page; the next page is number N (1)
+  n[N]                break the page unless N lines are left on it (4)
+  sp[N]               write N blank lines (1)
+  ln[N]               set the line position on the page
+  plN                 lines of a page, body only (58)
+  ph/LEFT/CENTRE/RIGHT[/N]  page header texts and lines (3)
+  pf/LEFT/CENTRE/RIGHT[/N]  page footer texts and lines (3) (- %p -)
+  ps                  take the width and settings for headers and footers now
+  ptN                 top margin of a page in lines (1)
+  pbN                 bottom margin of a page in lines (1)
+  poN                 left offset of the whole document in columns (0)
+  pp[/]FIRST/LAST[/STEP]    write only the pages FIRST to LAST
+  px                  no pagination at all
+  pn                  write no printer codes
+  np                  write no page-feed codes
+  nr                  write no carriage returns
+  pj                  write single-byte characters as two-byte half-width codes
+  pm                  end character decorations at the end of a paragraph
+  pvN                 select the vertical enlargement mode N
+  pwN                 select the horizontal enlargement mode N
+  r/[^|{]FIND[}|$]/REPLACEMENT/[MODES]  define a replacement rule
+  rc                  clear the replacement rules
+  ko                  no hanging punctuation
+  kn                  no word wrap at full-width letters and digits
+  kh                  break lines between half-width non-blank characters too
+  kc                  no word wrap at half-width letters and digits
+  kz                  break full-width text at blanks only
+  kk                  break lines at punctuation only
+  kx                  no line-breaking rules at all
+  kf                  insert no blank when joining filled lines
+  ke                  layout for Western text
+  kt[=CHARS|/CHARS]   characters that may not start a line
+  kd[=CHARS|/CHARS]   characters that may not start a line and never hang
+  km[=CHARS|/CHARS]   characters that may not end a line
+  ka[=CHARS|/CHARS]   characters treated like letters and digits
+  ki[=CHARS|/CHARS]   bullets of itemised lists
+  ks[=CHARS|/CHARS]   full-width marks followed by a blank
+  kp[=CHARS|/CHARS]   full-width marks preceded by a blank
+  hz/HALFFULL...      change the table of half-width and full-width pairs
+  ch                  replace full-width characters by half-width ones
+  cz                  replace half-width characters by full-width ones
+  m[N]                on a terminal, stop after every screen of N lines (22)
+  o[=FILE|.EXT]       write the output to a file (o alone: over the input)
+  nn                  never end a file without a newline
+  nz                  write no ^Z at the end of the output
+  nk                  non-kanji mode: every byte is a character
+  b                   binary mode
+  -                   clear the parameters: ignore ZAM and everything before
+  /                   show no progress line
+  @FILE               include a file (default extension .ZAM)
+  [, ]                save and restore the formatting mode
+  $[N]                go back to the saved formatting mode after N lines
+  u                   read and write UTF-8
+  ?EXPR               print the value of an expression (-? alone: help screen)
+  #EXPR               evaluate an expression for its effects only
+
+Embedded command symbols:
+  .                   (a line starting with a period) a command line
+  ~.                  a command line from the middle of a line
+  ~/                  set the indentation here
+  ~>, ~<              fill to the width with the character before or after
+  ~\                  escape: take the next character as it is
+  ~%                  put the result of a %-conversion into the text
+  ~{, ~}              no line break between the two
+  ~|                  break the line here
+
+Environment:
+  ZAM                 commands run before the options
+  ZAMPATH             folder searched for include files
+  TMP                 folder for temporary files
+  LANG, LC_ALL, LC_MESSAGES, LC_CTYPE
+                      the language (ja: Japanese) and code set of --help
+
+Exit status:
+  0  if OK,
+  1  if errors were reported and formatting went on,
+  2  if an error occurred outside a run (a bad option, a missing input file),
+  3  if a fatal error ended a run (a buffer limit, a failed write, Ctrl+C).
+
+      --help          display this help and exit
+      --version       output version information and exit
+
+Full documentation: man zam
+)";
 
 }  // namespace zam
