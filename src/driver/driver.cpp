@@ -27,6 +27,7 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/stream.h"
+#include "platform/tempnames.h"
 
 namespace zam {
 
@@ -38,6 +39,8 @@ bool ending = false;   // the end of the program has begun (endprogram)
 // written here in the fatal form and the program ends at once.
 void memoryover() {
     flushall();
+    removetemps();
+    freshline(true);
     if (drv.inrun || drv.inincl) {
         std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
                      static_cast<unsigned>(drv.ilineno));
@@ -74,6 +77,7 @@ void startup(char** argv) {
     drv.zampath = keepenv("ZAMPATH", zampath);
     drv.tmpdir = keepenv("TMP", tmpdir);
     installbreak();
+    drv.erristty = isconsole(2);
     static InStream stdinstream(0, true);
     static OutStream stdoutstream(1, "(output)");
     drv.infile = &stdinstream;
