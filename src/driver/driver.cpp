@@ -27,7 +27,6 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/stream.h"
-#include "platform/tempnames.h"
 
 namespace zam {
 
@@ -36,11 +35,11 @@ namespace {
 bool ending = false;   // the end of the program has begun (endprogram)
 
 // Allocation failure: operator new may only throw std::bad_alloc, so the message is
-// written here in the fatal form and the program ends at once.
+// written here in the fatal form and the program ends at once, without unwinding: what
+// unwinding would have tidied (the terminal's mode, temporary files) is done first.
 void memoryover() {
     flushall();
-    removetemps();
-    freshline(true);
+    endnow();
     if (drv.inrun || drv.inincl) {
         std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
                      static_cast<unsigned>(drv.ilineno));
