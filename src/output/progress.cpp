@@ -1,5 +1,6 @@
 // The progress line and the screen pager: what the console shows while output is written.
 // Owns no state of its own; the counters live in the diagnostics state.
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -62,30 +63,40 @@ void writes(OutStream* out, const char* text) {
 }
 
 
+// printf into a string of the length the text needs (names may be long paths).
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    int n = std::vsnprintf(nullptr, 0, fmt, ap);
+    va_end(ap);
+    std::string text(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
+    va_start(ap, fmt);
+    std::vsnprintf(text.data(), text.size() + 1, fmt, ap);
+    va_end(ap);
+    return text;
+}
+
 // The text of one progress line with the given display names, without the carriage
 // returns around it.
 std::string progressline(const std::string& showin, const std::string& showout, long pos,
                          int percent, unsigned inline_, unsigned outline_, const char* frame) {
-    char buf[1024];
     const char* in_ = showin.c_str();
     const char* out_ = showout.c_str();
     auto plural = [](long n) { return n == 1 ? ' ' : 's'; };
     if (settings.bflag) {
         long outpos = drv.outfile->offset();
         if (outpos >= 0)
-            std::snprintf(buf, sizeof buf, "%s %5ld Byte%c (%3d%%) %s %s %5ld Byte%c", in_, pos,
-                          plural(pos), percent, frame, out_, outpos, plural(outpos));
-        else
-            std::snprintf(buf, sizeof buf, "%s %5ld Byte%c (%3d%%) %s %s", in_, pos, plural(pos),
-                          percent, frame, out_);
-    } else if ((settings.pgflag && !settings.pxflag) || page.apageno > 1) {
-        std::snprintf(buf, sizeof buf, "%s %4u Line%c (%3d%%) %s %s %2d Page%c", in_, inline_,
-                      plural(inline_), percent, frame, out_, page.apageno, plural(page.apageno));
-    } else {
-        std::snprintf(buf, sizeof buf, "%s %4u Line%c (%3d%%) %s %s %4u Line%c", in_, inline_,
-                      plural(inline_), percent, frame, out_, outline_, plural(outline_));
+            return format("%s %5ld Byte%c (%3d%%) %s %s %5ld Byte%c", in_, pos, plural(pos),
+                          percent, frame, out_, outpos, plural(outpos));
+        return format("%s %5ld Byte%c (%3d%%) %s %s", in_, pos, plural(pos), percent, frame,
+                      out_);
     }
-    return buf;
+    if ((settings.pgflag && !settings.pxflag) || page.apageno > 1)
+        return format("%s %4u Line%c (%3d%%) %s %s %2d Page%c", in_, inline_, plural(inline_),
+                      percent, frame, out_, page.apageno, plural(page.apageno));
+    return format("%s %4u Line%c (%3d%%) %s %s %4u Line%c", in_, inline_, plural(inline_),
+                  percent, frame, out_, outline_, plural(outline_));
 }
 
 // A name cut from the front to at most max bytes, its end kept after "..." (never the
