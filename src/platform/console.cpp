@@ -100,6 +100,16 @@ void sethandler(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &sa, nullptr);
 }
 
+// Takes a signal over only while its handling is the default (or already ours): one
+// that is ignored (nohup ignores SIGHUP) or handled by whoever runs the program
+// in-process stays as it was.
+void sethandlerifdefault(int sig, void (*handler)(int), int flags) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0) return;
+    if (old.sa_handler != SIG_DFL && old.sa_handler != handler) return;
+    sethandler(sig, handler, flags);
+}
+
 // The first interrupt is reported from ordinary code; a second one ends at once.
 extern "C" void onbreak(int sig) {
     breakflag = 1;
@@ -284,9 +294,9 @@ bool readconsoleline(std::string& line, std::size_t max) {
 void installbreak() {
     breaks = 0;
     sethandler(SIGINT, onbreak, 0);
-    sethandler(SIGTSTP, onstop, SA_RESTART);
-    sethandler(SIGCONT, oncont, SA_RESTART);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sethandler(sig, onend, 0);
+    sethandlerifdefault(SIGTSTP, onstop, SA_RESTART);
+    sethandlerifdefault(SIGCONT, oncont, SA_RESTART);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sethandlerifdefault(sig, onend, 0);
 }
 
 void endnow() {
