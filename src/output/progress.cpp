@@ -62,7 +62,6 @@ void writes(OutStream* out, const char* text) {
     out->write(text, std::strlen(text));
 }
 
-
 // printf into a string of the length the text needs (names may be long paths).
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
