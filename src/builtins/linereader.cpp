@@ -41,9 +41,11 @@ void flushscreen() {
     std::fflush(stderr);
 }
 
-// A line typed on the console; a terminal whose locale is UTF-8 types UTF-8.
+// A line typed on the console; a terminal whose locale is UTF-8 types UTF-8. A standing
+// progress line is ended first, so the typing does not write over it.
 int consoleline(Out o) {
     flushscreen();
+    endprogress();
     std::string text;
     readconsoleline(text, room(o));
     checkbreak();
@@ -119,23 +121,22 @@ int fn_close(Out, const char*) {
 }
 
 // Without an argument, or with 0: a key only when one is waiting, else the empty text
-// at once. Otherwise waits for a key; with 2 a Shift-JIS lead byte brings its second
-// byte. No terminal (or its end) gives the empty text.
+// at once. Otherwise waits for a key. Either way the key is read whole: a character of
+// the terminal's code set (given in Shift-JIS), or a function key's escape sequence, so
+// nothing of it is left for the next read or for the shell. No terminal (or its end)
+// gives the empty text.
 int fn_inkey(Out o, double n) {
     bool wait = builtin.nargs > 0 && n != 0 && n == n;
     if (!wait && !keypending()) return 0;
     flushscreen();
-    int c = readkey();
+    if (wait) endprogress();
+    Key key;
+    bool got = readwholekey(key);
     checkbreak();
-    if (c < 0) return 0;
-    char bytes[2] = {static_cast<char>(c), 0};
-    std::size_t len = 1;
-    if (n == 2 && islead(static_cast<unsigned char>(c))) {
-        int t = readkey();
-        checkbreak();
-        if (t >= 0) bytes[len++] = static_cast<char>(t);
-    }
-    return put(o, 0, {bytes, len});
+    if (!got) return 0;
+    std::string text = keytext(key);
+    cutto(text, room(o));
+    return put(o, 0, text);
 }
 
 }  // namespace zam

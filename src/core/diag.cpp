@@ -19,6 +19,7 @@ namespace {
     diag.error++;
     flushall();
     if (!drv.inrun && !drv.inincl) {
+        freshline(true);
         std::fputs("ZAM: \a*** ", stderr);
         std::vfprintf(stderr, fmt, ap);
         std::fputs(" ***\n", stderr);
@@ -26,6 +27,7 @@ namespace {
         finish(fatal && diag.finishing ? 3 : 2);
     }
     endprogress();
+    freshline(true);
     std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(drv.ilineno));
     if (fmt && *fmt) {
         std::vfprintf(stderr, fmt, ap);
@@ -51,8 +53,11 @@ void fatalmsg(const char* fmt, ...) {
     report(true, fmt, ap);
 }
 
+// A message joins what the message stream left on the line, but not a prompt, typed
+// text or a line of output.
 void consolemsg(const char* fmt, ...) {
     endprogress();
+    freshline(false);
     va_list ap;
     va_start(ap, fmt);
     std::vfprintf(stderr, fmt, ap);

@@ -23,6 +23,7 @@ struct RunState {
     std::string bakname;              // backup name of lastin once renamed (o)
     bool inistty = false;          // the current input is a console
     bool outistty = false;         // the current output is a console
+    bool erristty = false;         // standard error is a terminal (the progress line)
     bool readstdin = false;        // standard input is formatted after the arguments
     bool inrun = false;            // a formatting run is in progress: errors recover
     bool inincl = false;           // an include is in progress: errors recover

@@ -38,9 +38,11 @@ namespace {
 bool ending = false;   // the end of the program has begun (endprogram)
 
 // Allocation failure: operator new may only throw std::bad_alloc, so the message is
-// written here in the fatal form and the program ends at once.
+// written here in the fatal form and the program ends at once, without unwinding: what
+// unwinding would have tidied (the terminal's mode, temporary files) is done first.
 void memoryover() {
     flushall();
+    endnow();
     if (drv.inrun || drv.inincl) {
         std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
                      static_cast<unsigned>(drv.ilineno));
@@ -77,6 +79,7 @@ void startup(char** argv) {
     drv.zampath = keepenv("ZAMPATH", zampath);
     drv.tmpdir = keepenv("TMP", tmpdir);
     installbreak();
+    drv.erristty = isconsole(2);
     static InStream stdinstream(0, true);
     static OutStream stdoutstream(1, "(output)");
     drv.infile = &stdinstream;

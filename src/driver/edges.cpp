@@ -9,6 +9,7 @@
 #include "core/runstate.h"
 #include "core/settings.h"
 #include "input/sjis.h"
+#include "platform/console.h"
 #include "platform/stream.h"
 #include "platform/utf8.h"
 
@@ -30,9 +31,11 @@ void userareafull() {
     flushall();
     if (drv.inrun || drv.inincl) {
         endprogress();
+        freshline(true);
         std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(drv.ilineno));
         std::fprintf(stderr, "%s ***\n", msg);
     } else {
+        freshline(true);
         std::fprintf(stderr, "ZAM: \a*** %s ***\n", msg);
     }
 }
@@ -55,6 +58,7 @@ void setupedges() {
     onlooksutf8 = notelooksutf8;
     onuserfull = userareafull;
     halfwidthform = halfform;
+    trackstderr();
     if (consoleutf8(2)) convertstderr();
     // Each run starts in Shift-JIS mode, also when the program runs again in-process.
     utf8streams = false;

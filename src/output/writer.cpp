@@ -193,12 +193,14 @@ void outnl() {
     if (!codes.L.empty()) {
         outcodelist(codes.L);
         if (!settings.pnflag) {
+            drv.outfile->lineend();
             moreline();
             return;
         }
     }
     if (!settings.nrflag && !settings.bflag) put(13);
     put(10);
+    drv.outfile->lineend();
     moreline();
 }
 

@@ -1,5 +1,6 @@
 // Files and processes: mkstemp for temporary files, posix_spawn of /bin/sh for filters.
 #include "platform/process.h"
+#include "platform/tempnames.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -29,7 +30,9 @@ std::string tempfolder(const char* tmp) {
 
 TempFile::~TempFile() {
     close();
-    if (!name_.empty()) ::unlink(name_.c_str());
+    if (name_.empty()) return;
+    ::unlink(name_.c_str());
+    droptemp(name_);
 }
 
 bool TempFile::create(const std::string& pattern) {
@@ -40,6 +43,7 @@ bool TempFile::create(const std::string& pattern) {
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     fd_ = fd;
     name_ = name.data();
+    holdtemp(name_);
     return true;
 }
 

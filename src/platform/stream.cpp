@@ -27,6 +27,30 @@ std::vector<OutStream*>& openouts() {
     static std::vector<OutStream*> list;
     return list;
 }
+volatile int outschanging = 0;   // the list is being changed: a signal handler skips it
+
+// Marks a stream's buffers as moving for the life of the object (see flushonsignal).
+class Busy {
+public:
+    explicit Busy(volatile int& flag) : flag_(flag), was_(flag) { flag_ = 1; }
+    ~Busy() { flag_ = was_; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    volatile int& flag_;
+    int was_;
+};
+
+void writeonsignal(int fd, const unsigned char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
 }  // namespace
 
 InStream::~InStream() {
@@ -156,7 +180,10 @@ long InStream::size() const {
 
 OutStream::~OutStream() {
     auto& list = openouts();
-    std::erase(list, this);
+    {
+        Busy changing(outschanging);
+        std::erase(list, this);
+    }
     if (fd_ > 2) ::close(fd_);
 }
 
@@ -193,6 +220,7 @@ void OutStream::writeraw(const void* data, std::size_t n) {
         write(data, n);
         return;
     }
+    Busy moving(busy_);
     convert(true);
     auto* p = static_cast<const unsigned char*>(data);
     while (n > 0) {
@@ -212,8 +240,13 @@ void OutStream::writeraw(const void* data, std::size_t n) {
 // The text buffer is full: write it, converted in UTF-8 mode (a lead byte at its end
 // waits there for its trail byte).
 void OutStream::drain() {
-    if (conv_) convert(false);
-    else flush();
+    if (conv_) {
+        checkbreak();
+        Busy moving(busy_);
+        convert(false);
+    } else {
+        flush();
+    }
 }
 
 // UTF-8 mode: converts the buffered text into the converted buffer, writing that out
@@ -236,7 +269,12 @@ void OutStream::convert(bool atend) {
     len_ -= done;
 }
 
+// The interrupt is looked at before the buffers are touched, so that the report of
+// "USER ABORT", which flushes every stream, still finds what this flush was to write
+// (the pager's erased prompt among it).
 void OutStream::flush() {
+    checkbreak();
+    Busy moving(busy_);
     if (conv_) {
         convert(true);
         std::size_t k = clen_;
@@ -251,19 +289,23 @@ void OutStream::flush() {
 
 // Writes every byte, retrying after interrupted writes; a failure goes to onwriteerror
 // (what cannot be written is dropped, so the report can flush). The interrupt is looked
-// at before every write, as it is before every read: rules and headers can make a long
-// output from a short input without reading anything, and Ctrl+C must still stop it.
+// at before every flush (above), as it is before every read: rules and headers can make
+// a long output from a short input without reading anything, and Ctrl+C must still stop
+// it; and again when a write blocked on a full pipe is interrupted.
 void OutStream::writeout(const unsigned char* p, std::size_t len) {
     std::size_t done = 0;
     while (done < len) {
-        checkbreak();
         ssize_t n = ::write(fd_, p + done, len - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR) {
+            checkbreak();
+            continue;
+        }
         if (n <= 0) {
             int err = n < 0 ? errno : ENOSPC;
             if (onwriteerror) onwriteerror(name_, err);
             return;
         }
+        if (tty_) notettywrite(p + done, static_cast<std::size_t>(n), false);
         done += static_cast<std::size_t>(n);
     }
     written_ += static_cast<long>(len);
@@ -273,8 +315,33 @@ void flushall() {
     for (OutStream* s : openouts()) s->flush();
 }
 
-OutStream::OutStream(int fd, std::string name) : fd_(fd), name_(std::move(name)) {
+OutStream::OutStream(int fd, std::string name)
+    : fd_(fd), name_(std::move(name)), tty_(::isatty(fd) != 0) {
+    Busy changing(outschanging);
     openouts().push_back(this);
+}
+
+void OutStream::flushonsignal() {
+    if (busy_) return;
+    if (!conv_) {
+        writeonsignal(fd_, buf_, len_);
+        return;
+    }
+    writeonsignal(fd_, cbuf_.get(), clen_);
+    unsigned char out[1024];
+    std::size_t done = 0;
+    while (done < len_) {
+        std::size_t used = 0;
+        std::size_t k = conv_->encode(buf_ + done, len_ - done, used, out, sizeof out, true, true);
+        writeonsignal(fd_, out, k);
+        if (used == 0) return;   // a character never converted before: left unwritten
+        done += used;
+    }
+}
+
+void flushonsignal() {
+    if (outschanging) return;
+    for (OutStream* s : openouts()) s->flushonsignal();
 }
 
 }  // namespace zam

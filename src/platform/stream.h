@@ -94,6 +94,15 @@ public:
     void writeraw(const void* data, std::size_t n);
     // Writes the buffered bytes; a write error ends the program through the fatal path.
     void flush();
+    // An output line has ended: a terminal gets it at once (line-buffered, as the C
+    // library buffers a terminal); files and pipes keep filling the buffer.
+    void lineend() {
+        if (tty_) flush();
+    }
+    // Writes the bytes this stream holds, for an end at once from a signal handler:
+    // only write calls and the conversion of characters already looked up; the
+    // stream is left unusable. Nothing when the stream is in the middle of a flush.
+    void flushonsignal();
     // Converts the text to UTF-8 from now on (or stops doing so).
     void setutf8(bool on);
     bool utf8() const { return conv_ != nullptr; }
@@ -108,6 +117,8 @@ private:
 
     int fd_;
     std::string name_;
+    bool tty_;                  // the descriptor is a terminal
+    volatile int busy_ = 0;     // a flush or conversion is moving the buffers
     std::size_t len_ = 0;
     long written_ = 0;
     Utf8Codec* conv_ = nullptr;               // UTF-8 mode: the codec, else nullptr
@@ -118,6 +129,9 @@ private:
 
 // Flushes every output stream that is open (before a message, at exit).
 void flushall();
+// Writes what every open output stream holds, from a signal handler (see
+// OutStream::flushonsignal).
+void flushonsignal();
 
 // Called once per program when the first bytes read by a stream not in UTF-8 mode look
 // like UTF-8 text (valid, with multi-byte sequences); the driver suggests -u.

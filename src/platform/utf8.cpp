@@ -201,7 +201,7 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
 }
 
 std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size_t& used,
-                              unsigned char* dst, std::size_t cap, bool atend) {
+                              unsigned char* dst, std::size_t cap, bool atend, bool knownonly) {
     std::size_t i = 0, o = 0;
     while (i < n && o + 4 <= cap) {
         unsigned char b = src[i];
@@ -219,6 +219,9 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
                 k = 2;
             }
         }
+        if (knownonly && !(isusercode(code) && userindex(code) < nextuser_) &&
+            toutf8_[formindex(code)].len == 0)
+            break;
         const Utf8Form& f = form(code);
         if (f.len == 0xFF) {
             std::memcpy(dst + o, src + i, k);   // no UTF-8 form: the bytes as they are
@@ -336,22 +339,23 @@ void writeall(int fd, const char* p, std::size_t n) {
     }
 }
 
-// The write function of the converting stderr: one call per formatted piece.
+bool stderrconverts = false;   // convertstderr was called
+
+// The write function of the replaced stderr: one call per formatted piece.
 ssize_t stderrwrite(void*, const char* buf, std::size_t n) {
     std::string_view text(buf, n);
-    Utf8Codec* codec = utf8codec();
+    Utf8Codec* codec = stderrconverts ? utf8codec() : nullptr;
     if (!codec || isutf8(text)) {
         writeall(2, buf, n);
     } else {
         std::string out = codec->encode(text);
         writeall(2, out.data(), out.size());
     }
+    if (::isatty(2)) notettywrite(buf, n, true);
     return static_cast<ssize_t>(n);
 }
 
-}  // namespace
-
-void convertstderr() {
+void replacestderr() {
     static bool done = false;
     if (done) return;
     done = true;
@@ -360,6 +364,17 @@ void convertstderr() {
         std::setvbuf(f, nullptr, _IONBF, 0);
         stderr = f;
     }
+}
+
+}  // namespace
+
+void convertstderr() {
+    stderrconverts = true;
+    replacestderr();
+}
+
+void trackstderr() {
+    if (isconsole(2)) replacestderr();
 }
 
 }  // namespace zam

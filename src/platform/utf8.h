@@ -35,8 +35,10 @@ public:
                        unsigned char* dst, std::size_t cap, bool atend);
     // Shift-JIS to UTF-8, the same way round; unless atend a lead byte at the end of src
     // waits for its trail byte. Bytes that have no UTF-8 form are written as they are.
+    // With knownonly it stops before a character not looked up yet, so it never calls
+    // iconv (a signal handler may use it).
     std::size_t encode(const unsigned char* src, std::size_t n, std::size_t& used,
-                       unsigned char* dst, std::size_t cap, bool atend);
+                       unsigned char* dst, std::size_t cap, bool atend, bool knownonly = false);
 
     // Convenience forms for short texts (options, messages).
     std::string decode(std::string_view s);
@@ -90,5 +92,8 @@ bool consoleutf8(int fd);
 // Makes stderr a stream that converts each Shift-JIS text written to it to UTF-8; a text
 // that is valid UTF-8 already (a file name, an ASCII message) is written as it is.
 void convertstderr();
+// When stderr is a terminal, makes it a stream that records what it leaves on the
+// terminal's line (see notettywrite), converting only after convertstderr.
+void trackstderr();
 
 }  // namespace zam
