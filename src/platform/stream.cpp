@@ -34,7 +34,7 @@ InStream::~InStream() {
 }
 
 std::unique_ptr<InStream> InStream::open(const std::string& name, bool textmode) {
-    int fd = ::open(name.c_str(), O_RDONLY);
+    int fd = ::open(tosystem(name).c_str(), O_RDONLY);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -95,7 +95,8 @@ std::size_t InStream::decodechunk(unsigned char* dst, std::size_t cap) {
 }
 
 // Reads the next chunk. In text mode CR LF pairs become LF (a CR at the end of a
-// chunk waits for the next one) and a ^Z ends the stream: nothing after it is read.
+// chunk waits for the next one) and a ^Z ends the stream: nothing after it is read. A
+// stream read as UTF-8 is Unix text, where ^Z is an ordinary byte.
 int InStream::refill() {
     pos_ = len_ = 0;
     while (!eof_ && len_ == 0) {
@@ -119,7 +120,7 @@ int InStream::refill() {
         std::size_t out = 0;
         for (std::size_t i = 0; i < end; i++) {
             unsigned char c = buf_[i];
-            if (c == 26) {
+            if (c == 26 && !conv_) {
                 eof_ = true;
                 break;
             }
@@ -162,7 +163,7 @@ OutStream::~OutStream() {
 
 std::unique_ptr<OutStream> OutStream::create(const std::string& name, bool fresh, int mode) {
     int flags = O_WRONLY | O_CREAT | (fresh ? O_EXCL | O_NOFOLLOW : O_TRUNC);
-    int fd = ::open(name.c_str(), flags, static_cast<mode_t>(mode));
+    int fd = ::open(tosystem(name).c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return nullptr;
     auto s = std::make_unique<OutStream>(fd, name);
     if (utf8streams) s->setutf8(true);

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/stream.h"
 
 namespace zam {
 
@@ -305,6 +306,37 @@ bool isutf8(std::string_view s) {
     return true;
 }
 
+std::string tosystem(std::string_view text) {
+    Utf8Codec* codec = utf8streams ? utf8codec() : nullptr;
+    return codec ? codec->encode(text) : std::string(text);
+}
+
+std::string fromsystem(std::string_view text) {
+    Utf8Codec* codec = utf8streams ? utf8codec() : nullptr;
+    return codec ? codec->decode(text) : std::string(text);
+}
+
+int codingline(int fd) {
+    char buf[256];
+    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    if (n <= 0) return -1;
+    std::string_view first(buf, static_cast<std::size_t>(n));
+    first = first.substr(0, first.find('\n'));
+    std::string low(first);
+    for (char& c : low)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::size_t at = low.find("coding:");
+    if (at == std::string::npos) return -1;
+    at = low.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos) return -1;
+    std::size_t end = low.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-", at);
+    std::string name = low.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (name == "utf-8" || name == "utf8") return 1;
+    for (const char* sj : {"shift_jis", "shift-jis", "sjis", "cp932", "windows-31j", "ms932"})
+        if (name == sj) return 0;
+    return -1;
+}
+
 bool localeutf8() {
     static const bool utf8 = [] {
         const char* now = std::setlocale(LC_CTYPE, nullptr);
@@ -336,11 +368,15 @@ void writeall(int fd, const char* p, std::size_t n) {
     }
 }
 
+bool stderrconsole = false;   // stderr is a terminal whose locale is UTF-8
+
 // The write function of the converting stderr: one call per formatted piece.
 ssize_t stderrwrite(void*, const char* buf, std::size_t n) {
     std::string_view text(buf, n);
-    Utf8Codec* codec = utf8codec();
-    if (!codec || isutf8(text)) {
+    Utf8Codec* codec = utf8streams || stderrconsole ? utf8codec() : nullptr;
+    // In UTF-8 mode every text of the program is Shift-JIS inside; on a UTF-8 terminal
+    // a text that is UTF-8 already (a name from the command line) goes out as it is.
+    if (!codec || (!utf8streams && isutf8(text))) {
         writeall(2, buf, n);
     } else {
         std::string out = codec->encode(text);
@@ -351,7 +387,8 @@ ssize_t stderrwrite(void*, const char* buf, std::size_t n) {
 
 }  // namespace
 
-void convertstderr() {
+void convertstderr(bool console) {
+    stderrconsole = console;
     static bool done = false;
     if (done) return;
     done = true;

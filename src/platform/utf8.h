@@ -83,12 +83,27 @@ bool looksutf8(const unsigned char* p, std::size_t n, bool cut);
 // True when the text is valid UTF-8 (ASCII included).
 bool isutf8(std::string_view s);
 
+// Texts crossing to the system and back: file names, environment values, command lines.
+// In UTF-8 mode (utf8streams) the system's texts are UTF-8 and the program's are the
+// Shift-JIS codes of the codec, so a name read in comes back out as the same bytes;
+// otherwise both are the same bytes.
+std::string tosystem(std::string_view text);
+std::string fromsystem(std::string_view text);
+
+// The encoding a file names in a coding line of its first line ("coding: utf-8",
+// "coding: shift_jis", in any case, also in the -*- form): 1 UTF-8, 0 Shift-JIS, -1 none
+// or another name. Looks at the bytes at the start of the file without moving the
+// descriptor's offset; a pipe gives -1.
+int codingline(int fd);
+
 // True when the locale's code set (LC_CTYPE from the environment) is UTF-8.
 bool localeutf8();
 // True when the descriptor is a terminal and the locale's code set is UTF-8.
 bool consoleutf8(int fd);
-// Makes stderr a stream that converts each Shift-JIS text written to it to UTF-8; a text
-// that is valid UTF-8 already (a file name, an ASCII message) is written as it is.
-void convertstderr();
+// Makes stderr a stream that converts each Shift-JIS text written to it to UTF-8: always
+// in UTF-8 mode, and when console is set (a terminal whose locale is UTF-8) for texts that
+// are not valid UTF-8 already (a file name from the command line, an ASCII message);
+// otherwise the bytes pass unchanged.
+void convertstderr(bool console);
 
 }  // namespace zam

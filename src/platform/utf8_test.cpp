@@ -142,7 +142,7 @@ TEST(Utf8, InStreamReadsUtf8) {
     } rows[] = {
         {"a character split across reads", {"a\xE6\x97", "\xA5\xE6\x9C\xAC"}, "a日本"},
         {"CR LF split across reads", {"\xE3\x81\x82\r", "\n"}, "あ\n"},
-        {"^Z still ends the text", {"あ\x1Aい"}, "あ"},
+        {"^Z is an ordinary byte of Unix text", {"あ\x1Aい"}, "あ\x1Aい"},
         {"a cut sequence at the end is kept", {"x\xE3\x81"}, "x\xE3\x81"},
     };
     for (const Row& r : rows) {
@@ -173,6 +173,38 @@ TEST(Utf8, OutStreamConvertsTextNotCodes) {
     EXPECT_EQ(got.substr(0, 6), "あ\x82\xA0\x1B");
     EXPECT_EQ(got.substr(got.size() - 3), "い");
     EXPECT_EQ(got.size(), 6 + OutStream::bufsize - 1 + 3);
+}
+
+
+TEST(Utf8, CodingLineOfAFile) {
+    struct Row {
+        const char* first;
+        int want;
+    } rows[] = {
+        {".; -*- coding: shift_jis -*-\n.kt\n", 0},
+        {".; Coding: CP932\n", 0},
+        {".;coding:utf-8", 1},
+        {".; coding: UTF8 and more\n", 1},
+        {".; coding: latin-1\n", -1},
+        {".; no mark here\n.; coding: utf-8\n", -1},   // only the first line counts
+        {"", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.first);
+        FILE* tmp = std::tmpfile();
+        ASSERT_NE(tmp, nullptr);
+        std::fputs(r.first, tmp);
+        std::fflush(tmp);
+        // The mark is read where the file starts, whatever the descriptor's offset.
+        EXPECT_EQ(codingline(fileno(tmp)), r.want);
+        std::fclose(tmp);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], ".; coding: utf-8\n", 17), 17);
+    EXPECT_EQ(codingline(fds[0]), -1);   // a pipe has no start to look at
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace
