@@ -51,6 +51,21 @@ void fatalmsg(const char* fmt, ...) {
     report(true, fmt, ap);
 }
 
+void errnote(const char* fmt, ...) {
+    diag.error++;
+    va_list ap;
+    va_start(ap, fmt);
+    if (drv.inrun || drv.inincl) {
+        endprogress();
+        std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(drv.ilineno));
+    } else {
+        std::fputs("ZAM: \a*** ", stderr);
+    }
+    std::vfprintf(stderr, fmt, ap);
+    std::fputs(" ***\n", stderr);
+    va_end(ap);
+}
+
 void consolemsg(const char* fmt, ...) {
     endprogress();
     va_list ap;

@@ -29,16 +29,8 @@ void notelooksutf8() {
 // The user-defined area has no free code left: reported like an error (the exit status
 // tells), but the run goes on, so no recovery point unwinds the reader.
 void userareafull() {
-    const char* msg = "Too many characters outside Shift-JIS: the rest become \x81\xAC";
-    diag.error++;
     flushall();
-    if (drv.inrun || drv.inincl) {
-        endprogress();
-        std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(drv.ilineno));
-        std::fprintf(stderr, "%s ***\n", msg);
-    } else {
-        std::fprintf(stderr, "ZAM: \a*** %s ***\n", msg);
-    }
+    errnote("Too many characters outside Shift-JIS: the rest become \x81\xAC");
 }
 
 // A two-byte half-width code has no UTF-8 form of its own: the single-byte character it

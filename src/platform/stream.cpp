@@ -194,19 +194,20 @@ void OutStream::writeraw(const void* data, std::size_t n) {
         write(data, n);
         return;
     }
+    // The text before the codes goes first, whole: a lead byte at its end does not pair
+    // with the codes, nor a lead byte at the end of the codes with the text after them.
     convert(true);
     auto* p = static_cast<const unsigned char*>(data);
     while (n > 0) {
-        if (clen_ == cbufsize) {
+        if (cbufsize - clen_ < 8) {
             std::size_t k = clen_;
             clen_ = 0;
             writeout(cbuf_.get(), k);
         }
-        std::size_t k = std::min(n, cbufsize - clen_);
-        std::memcpy(cbuf_.get() + clen_, p, k);
-        clen_ += k;
-        p += k;
-        n -= k;
+        std::size_t used;
+        clen_ += conv_->encode(p, n, used, cbuf_.get() + clen_, cbufsize - clen_, true);
+        p += used;
+        n -= used;
     }
 }
 

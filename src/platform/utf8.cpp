@@ -222,8 +222,13 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
         }
         const Utf8Form& f = form(code);
         if (f.len == 0xFF) {
-            std::memcpy(dst + o, src + i, k);   // no UTF-8 form: the bytes as they are
-            o += k;
+            // No UTF-8 form: a byte the formatter made (the blank 0xA0 of sk, a lead byte
+            // left alone) is written as a character, so the output stays UTF-8: 0xA0 as
+            // the no-break space, anything else as the replacement character.
+            const char* rep = code == 0xA0 ? "\xC2\xA0" : "\xEF\xBF\xBD";
+            std::size_t rn = std::strlen(rep);
+            std::memcpy(dst + o, rep, rn);
+            o += rn;
         } else {
             std::memcpy(dst + o, f.b, f.len);
             o += f.len;
@@ -232,6 +237,23 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
     }
     used = i;
     return o;
+}
+
+int Utf8Codec::encodedlength(unsigned code) {
+    if (code < 0x80) return 1;
+    const Utf8Form& f = form(code);
+    if (f.len == 0xFF) return code == 0xA0 ? 2 : 3;   // as encode writes it
+    return f.len;
+}
+
+std::size_t Utf8Codec::encodedsize(const unsigned char* p, std::size_t n) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < n;) {
+        unsigned code = p[i++];
+        if (islead(static_cast<unsigned char>(code)) && i < n && istrail(p[i])) code = code << 8 | p[i++];
+        size += static_cast<std::size_t>(encodedlength(code));
+    }
+    return size;
 }
 
 namespace {

@@ -34,9 +34,16 @@ public:
     std::size_t decode(const unsigned char* src, std::size_t n, std::size_t& used,
                        unsigned char* dst, std::size_t cap, bool atend);
     // Shift-JIS to UTF-8, the same way round; unless atend a lead byte at the end of src
-    // waits for its trail byte. Bytes that have no UTF-8 form are written as they are.
+    // waits for its trail byte. Bytes that have no UTF-8 form (the formatter's own, since
+    // bytes read in are carried on user-defined codes) become U+00A0 for 0xA0 and U+FFFD
+    // otherwise, so every byte written is UTF-8.
     std::size_t encode(const unsigned char* src, std::size_t n, std::size_t& used,
                        unsigned char* dst, std::size_t cap, bool atend);
+
+    // Bytes one code (a byte, or lead byte * 256 + trail byte) takes written as UTF-8,
+    // and the bytes a Shift-JIS text takes: what the byte limit of a line counts.
+    int encodedlength(unsigned code);
+    std::size_t encodedsize(const unsigned char* p, std::size_t n);
 
     // Convenience forms for short texts (options, messages).
     std::string decode(std::string_view s);
