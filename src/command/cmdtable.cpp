@@ -74,7 +74,7 @@ constexpr Command commands[] = {   // sorted by name
     {"ln", cmd_ln},
     {"m", cmd_m},
     {"n", cmd_n},
-    {"nk", flagcmd<&Settings::nkflag>},
+    {"nk", cmd_nk},
     {"nn", flagcmd<&Settings::nnflag>},
     {"np", flagcmd<&Settings::npflag>},
     {"nr", flagcmd<&Settings::nrflag>},

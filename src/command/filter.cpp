@@ -20,6 +20,7 @@
 #include "input/sjis.h"
 #include "platform/process.h"
 #include "platform/stream.h"
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -121,7 +122,8 @@ void copydocument(int fd, const std::string& name) {
             if (blockend(cmdtext.c_str(), end, continued, &close)) return;
             continued = *end == '\\';
         }
-        std::string line = expandnbuf(text.c_str(), text.size());
+        // The document goes to the command or the file in the system's encoding.
+        std::string line = tosystem(expandnbuf(text.c_str(), text.size()));
         if (!writeall(fd, line.data(), line.size()))
             errmsg("Can't write file: %s (%s)", name.c_str(), std::strerror(errno));
     }

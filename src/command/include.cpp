@@ -15,6 +15,7 @@
 #include "input/filename.h"
 #include "input/reader.h"
 #include "platform/stream.h"
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -47,12 +48,18 @@ private:
 };
 
 // The file to include: the first of the names that opens. The name is changed to the
-// one opened; the message names the first name tried.
+// one opened; the message names the first name tried. In UTF-8 mode a coding line at the
+// top of the file says whether it is UTF-8 or Shift-JIS, so the files the program ships
+// in Shift-JIS, and a user's own Shift-JIS files, read the same in both modes.
 std::unique_ptr<InStream> openinclude(std::string& name, bool exact) {
     std::vector<std::string> names = includenames(name, exact);
     for (const std::string& n : names) {
         std::unique_ptr<InStream> file = InStream::open(n, !drv.filemodebinary);
         if (file) {
+            if (file->utf8()) {
+                int coding = codingline(file->fd());
+                if (coding >= 0) file->setutf8(coding == 1);
+            }
             name = n;
             return file;
         }
@@ -85,11 +92,13 @@ std::vector<std::string> includenames(const std::string& name, bool exact) {
     }
     std::size_t here = names.size();
     if (!exact && drv.zampath && !hasdir(name)) {
-        for (std::size_t i = 0; i < here; i++) names.push_back(newjoin(drv.zampath, names[i]));
+        std::string dir = fromsystem(drv.zampath);
+        for (std::size_t i = 0; i < here; i++) names.push_back(newjoin(dir, names[i]));
     }
     // Then the program's own data folders, so its profiles load with no setting.
     if (!exact && !hasdir(name)) {
-        for (const std::string& dir : datafolders()) {
+        for (const std::string& folder : datafolders()) {
+            std::string dir = fromsystem(folder);
             for (std::size_t i = 0; i < here; i++) names.push_back(newjoin(dir, names[i]));
         }
     }

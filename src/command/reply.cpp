@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/runstate.h"
+#include "core/settings.h"
 #include "expr/compiled.h"
 #include "expr/eval.h"
 #include "expr/value.h"
@@ -27,7 +28,9 @@ void reply(std::string_view text) {
     replystate.numdue = false;
     if (drv.cmdecho && drv.outfile) {
         drv.outfile->write(copy.data(), copy.size());
-        drv.outfile->write("\r\n", 2);
+        // Lines end in LF in UTF-8 mode, like every line written then.
+        if (settings.uflag) drv.outfile->write("\n", 1);
+        else drv.outfile->write("\r\n", 2);
         drv.readstdin = false;
     }
 }

@@ -53,6 +53,23 @@ void fatalmsg(const char* fmt, ...) {
     report(true, fmt, ap);
 }
 
+void errnote(const char* fmt, ...) {
+    diag.error++;
+    va_list ap;
+    va_start(ap, fmt);
+    if (drv.inrun || drv.inincl) {
+        endprogress();
+        freshline(true);
+        std::fprintf(stderr, "%s %4u \a*** ", drv.inname.c_str(), static_cast<unsigned>(drv.ilineno));
+    } else {
+        freshline(true);
+        std::fputs("ZAM: \a*** ", stderr);
+    }
+    std::vfprintf(stderr, fmt, ap);
+    std::fputs(" ***\n", stderr);
+    va_end(ap);
+}
+
 // A message joins what the message stream left on the line, but not a prompt, typed
 // text or a line of output.
 void consolemsg(const char* fmt, ...) {

@@ -34,6 +34,10 @@ extern DiagState diag;
 [[noreturn]] void errmsg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Reports a fatal error; never returns.
 [[noreturn]] void fatalmsg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Reports an error that lets the run go on where it stands (a character the output cannot
+// take, written as a replacement): counted and written like an error of errmsg, without
+// unwinding to a recovery point.
+void errnote(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 // Ends a standing progress line, then writes the text to the error stream.
 void consolemsg(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 

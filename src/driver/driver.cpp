@@ -30,6 +30,7 @@
 #include "platform/console.h"
 #include "platform/locale.h"
 #include "platform/stream.h"
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -123,8 +124,7 @@ void showhelpword() {
 
 // An option: leading dashes skipped, then an expression ("?" shows it, "#" only runs
 // it) or exactly one command.
-void runoption(const char* option) {
-    std::string text = optiontext(option);
+void runoptiontext(const std::string& text) {
     const char* arg = text.c_str();
     while (*arg == '-') arg++;
     if (*arg == '?' || *arg == '#') {
@@ -169,28 +169,39 @@ void runone() {
     for (int i = 1; i < argc; i++)
         if (std::strcmp(argv[i], "-") == 0) j = i;
     int lastfile = 0;
-    for (int i = j + 1; i < argc; i++) {
-        if (!isfilearg(argv[i])) continue;
-        lastfile = i;
-        outfiles.pending.emplace_back(argv[i]);
-    }
+    for (int i = j + 1; i < argc; i++)
+        if (isfilearg(argv[i])) lastfile = i;
     drv.readstdin = lastfile == 0;
-    if (lastfile) drv.lastin = drv.inname = argv[lastfile];
+    // The names of the input files as the program reads them: taken again when UTF-8
+    // mode is switched, since from then on names are UTF-8 on the system's side.
+    auto takenames = [&](int from) {
+        outfiles.pending.clear();
+        for (int i = from; i < argc; i++)
+            if (isfilearg(argv[i])) outfiles.pending.push_back(fromsystem(argv[i]));
+        if (lastfile && drv.bakname.empty()) drv.lastin = fromsystem(argv[lastfile]);
+    };
+    takenames(j + 1);
+    if (lastfile) drv.inname = drv.lastin;
 
     resetpage();
-    if (j == 0 && drv.zamenv) runcmdline(zamtext(drv.zamenv).c_str());
+    if (j == 0 && drv.zamenv) {
+        runzam(drv.zamenv);
+        if (settings.uflag) takenames(j + 1);
+    }
 
     std::unique_ptr<InStream> current;   // the input file being formatted
     for (int i = j + 1; i < argc; i++) {
         drv.inrun = false;
         drv.alldone = false;
         if (!isfilearg(argv[i])) {
-            runoption(argv[i]);
+            bool wason = settings.uflag != 0;
+            runoptionnoted(argv[i], runoptiontext);
+            if (wason != (settings.uflag != 0)) takenames(i + 1);
             continue;
         }
         outfiles.pending.pop_front();
         drv.infile = nullptr;
-        current = openinput(argv[i], i == lastfile);
+        current = openinput(fromsystem(argv[i]), i == lastfile);
         drv.infile = current.get();
         noteinput();
         runone();

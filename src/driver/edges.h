@@ -13,9 +13,14 @@ void setupedges();
 // The text of an option as the formatter reads it: converted from UTF-8 in UTF-8 mode.
 std::string optiontext(const char* arg);
 
-// The ZAM value as the formatter reads it: converted from UTF-8 when its first command
-// is u (the mode it switches on covers the rest of the line too).
-std::string zamtext(const char* value);
+// Runs the ZAM value as one command line, each command read in the mode in force when
+// it runs: the commands after one that turns UTF-8 mode on (u, u+, u1 ...) are read as
+// UTF-8, those before it as Shift-JIS.
+void runzam(const char* value);
+
+// Runs an option (optiontext, then run); an option read as Shift-JIS that holds bytes
+// of 128 or more gets a note when UTF-8 mode is turned on after it.
+void runoptionnoted(const char* arg, void (*run)(const std::string& text));
 
 // The exact words --help and --version, recognised before the argument scan: 1 help,
 // 2 version, 0 neither (the first one found counts).

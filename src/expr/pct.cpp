@@ -11,6 +11,7 @@
 #include "expr/pct.h"
 #include "expr/value.h"
 #include "input/sjis.h"
+#include "platform/process.h"
 
 namespace zam {
 
@@ -76,9 +77,9 @@ int envtext(char* out, const char* lim, std::string_view name) {
     std::string key(name.substr(0, 127));
     for (char& c : key)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    const char* value = std::getenv(key.c_str());
-    int n = value ? static_cast<int>(std::strlen(value)) : 0;
-    putbytes(out, lim, 0, value ? value : "", n);
+    std::string value = getenvvar(key);
+    int n = static_cast<int>(value.size());
+    putbytes(out, lim, 0, value.c_str(), n);
     return endtext(out, n);
 }
 

@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "core/diag.h"
+#include "core/settings.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
 #include "expr/value.h"
 #include "input/sjis.h"
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -108,6 +110,16 @@ int escape(char* out, const char* lim, const char*& p) {
         n = charlen(p);                 // the character stands for itself
         std::memcpy(bytes, p, static_cast<std::size_t>(n));
         p += n;
+        return putbytes(out, lim, 0, bytes, n);
+    }
+    // In UTF-8 mode a byte of 128 or more given by its number is that byte exactly, in a
+    // printer code as in text: it becomes the code the conversion carries such a byte on,
+    // so it is written as given and never pairs with the byte beside it.
+    if (n == 1 && static_cast<unsigned char>(bytes[0]) >= 0x80 && settings.uflag) {
+        if (Utf8Codec* codec = utf8codec()) {
+            std::string carried = codec->decode(std::string_view(bytes, 1));
+            return putbytes(out, lim, 0, carried.data(), static_cast<int>(carried.size()));
+        }
     }
     return putbytes(out, lim, 0, bytes, n);
 }

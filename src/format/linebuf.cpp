@@ -13,6 +13,7 @@
 #include "output/codelists.h"
 #include "output/pagination.h"
 #include "output/writer.h"
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -182,7 +183,13 @@ void setupcell(Code c) {
 
 // With wl: the character that leaves no byte room is folded to the next line.
 void bytelimit(int s, int xpos) {
-    line.byteroom = settings.wlbytes - line.colpos[xpos] - line.shiftcount * line.shiftcost;
+    int bytes = line.colpos[xpos];
+    // In UTF-8 mode the limit counts the bytes the line takes once written as UTF-8.
+    if (Utf8Codec* codec = settings.uflag ? utf8codec() : nullptr) {
+        const auto* p = reinterpret_cast<const unsigned char*>(line.linebuf.data());
+        bytes = static_cast<int>(codec->encodedsize(p, static_cast<std::size_t>(bytes)));
+    }
+    line.byteroom = settings.wlbytes - bytes - line.shiftcount * line.shiftcost;
     if (line.byteroom < 0) {
         foldline(s);
         fold.hangflag = false;

@@ -46,7 +46,7 @@ Code readlead(int lead, int next) {
     if (next < 0) return static_cast<Code>(lead);
     // An end mark in a stream read without text mode still ends the input here; it is
     // consumed rather than given back, where it would come back as a character.
-    if (next == 26 && settings.bflag == 0) return static_cast<Code>(lead);
+    if (next == 26 && settings.bflag == 0 && !settings.uflag) return static_cast<Code>(lead);
     if (next == '\n') in.rawlines++;
     unreadc(static_cast<Code>(next));
     return static_cast<Code>(lead);
@@ -55,7 +55,8 @@ Code readlead(int lead, int next) {
 // A stream byte that is neither printable ASCII nor a lead byte.
 Code readodd(int b) {
     if (b < 0) return endofinput;
-    if (b == 26 && settings.bflag == 0) return endofinput;
+    // In UTF-8 mode the text is Unix text: ^Z is an ordinary byte.
+    if (b == 26 && settings.bflag == 0 && !settings.uflag) return endofinput;
     if (b == '\n') in.rawlines++;
     return static_cast<Code>(b);
 }

@@ -13,6 +13,7 @@
 #include "output/pagination.h"
 #include "output/pagestate.h"
 #include "platform/stream.h"
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -53,6 +54,25 @@ Code sjis2jis(Code c) {
     return (hi & 0xFF) << 8 | (lo & 0xFF);
 }
 
+// In UTF-8 mode the user-defined codes stand for characters Shift-JIS cannot hold, which
+// have no JIS code either: the geta mark is written in their place, the first one reported.
+constexpr Code usercodefirst = 0xF040, usercodelast = 0xF9FC, getamark = 0x81AC;
+
+Code nojis() {
+    if (!writer.toldnojis) {
+        writer.toldnojis = true;
+        errnote("Character outside Shift-JIS in kanji codes: written as \x81\xAC");
+    }
+    return getamark;
+}
+
+// Bytes a code takes on the output: in UTF-8 mode its UTF-8 form, else its own bytes.
+int utf8length(Code code) {
+    Utf8Codec* codec = settings.uflag ? utf8codec() : nullptr;
+    if (codec) return codec->encodedlength(code);
+    return code > 0xFF ? 2 : 1;
+}
+
 void kanjiout() {
     if (!codes.K.empty()) countlist(codes.K);
     else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
@@ -76,6 +96,7 @@ void shiftpair(Code code) {
     }
     if (!codes.k.empty() && !settings.pnflag) {
         if (settings.pjflag && halfcode(code)) code = w2ank(code);
+        if (settings.uflag && code >= usercodefirst && code <= usercodelast) code = nojis();
         if (code > 0xFF) code = sjis2jis(code);
     }
     if (!writer.inkanji) {
@@ -83,7 +104,7 @@ void shiftpair(Code code) {
         else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
         writer.inkanji = true;
     }
-    count(2);
+    count(codes.k.empty() ? utf8length(code) : 2);
     put(static_cast<unsigned char>(code >> 8));
     put(static_cast<unsigned char>(code));
     writer.heldlead = -1;
@@ -114,6 +135,29 @@ void shiftbyte(unsigned char c) {
     writer.heldlead = -1;
 }
 
+// UTF-8 mode with wl: a character counts the bytes of its UTF-8 form, and its two bytes
+// go out together, so a line end that wl forces never falls inside it.
+void utf8byte(unsigned char c) {
+    if (writer.heldlead >= 0) {
+        auto lead = static_cast<unsigned char>(writer.heldlead);
+        writer.heldlead = -1;
+        if (istrailbyte(c)) {
+            count(utf8length(static_cast<Code>(lead) << 8 | c));
+            put(lead);
+            put(c);
+            return;
+        }
+        count(utf8length(lead));
+        put(lead);
+    }
+    if (isleadbyte(c)) {
+        writer.heldlead = c;
+        return;
+    }
+    count(utf8length(c));
+    put(c);
+}
+
 // True when bytes go out as they are: no kanji shifts to handle, no wl to count.
 inline bool plainpath() { return settings.nkflag || (!settings.wkflag && codes.k.empty()); }
 
@@ -133,6 +177,10 @@ void outbyte(unsigned char c) {
     writer.wlforced = false;
     tick();
     if (plainpath()) {
+        if (settings.wlflag && settings.uflag) {
+            utf8byte(c);
+            return;
+        }
         count(1);
         put(c);
         return;

@@ -17,6 +17,7 @@ struct WriterState {
     bool inhalf = false;    // mode-j codes written, no mode-J codes yet
     int outcount = 0;       // bytes on this output line counted against wl [bytes]
     bool wlforced = false;  // the last line end was forced by wl; nothing written since
+    bool toldnojis = false; // a character without a JIS code was reported (UTF-8 mode)
 };
 extern WriterState writer;    // defined in writer.cpp
 

@@ -18,6 +18,18 @@ TEST_F(Writer, ByteLimitForcesALineEnd) {
     EXPECT_EQ(page.lineno, 3) << "a forced line end is not counted";
 }
 
+TEST_F(Writer, ByteLimitCountsUtf8BytesInUtf8Mode) {
+    // a takes 1 byte in UTF-8, each kana 3: the second kana passes 5 and goes on a new
+    // line whole, its two bytes never parted by the forced line end (whose own line end,
+    // as with any forced one, is not written).
+    settings.uflag = 255;
+    settings.wlflag = 255;
+    settings.wlbytes = 5;
+    outn("a\x82\xa0\x82\xa2", 5);
+    outeol();
+    EXPECT_EQ(visible(output()), visible("a\x82\xa0\r\n\x82\xa2"));
+}
+
 TEST_F(Writer, KanjiShiftCodes) {
     auto kk = [] {
         codes.k = "<k>";

@@ -1,10 +1,13 @@
-// Files by identity, existence, permission bits and renaming.
+// Files by identity, existence, permission bits and renaming. Names are the program's
+// texts, given to the system in its encoding (tosystem).
 #include "platform/files.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/utf8.h"
 
 namespace zam {
 
@@ -23,7 +26,7 @@ FileId idof(const struct stat& st) {
 
 FileId fileid(const std::string& name) {
     struct stat st;
-    return ::stat(name.c_str(), &st) == 0 ? idof(st) : FileId{};
+    return ::stat(tosystem(name).c_str(), &st) == 0 ? idof(st) : FileId{};
 }
 
 FileId fileid(int fd) {
@@ -33,16 +36,16 @@ FileId fileid(int fd) {
 
 bool fileexists(const std::string& name) {
     struct stat st;
-    return ::lstat(name.c_str(), &st) == 0;
+    return ::lstat(tosystem(name).c_str(), &st) == 0;
 }
 
 int filemode(const std::string& name) {
     struct stat st;
-    return ::stat(name.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0666;
+    return ::stat(tosystem(name).c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : 0666;
 }
 
 int renamefile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return std::rename(tosystem(from).c_str(), tosystem(to).c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace zam

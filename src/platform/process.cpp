@@ -1,4 +1,6 @@
 // Files and processes: mkstemp for temporary files, posix_spawn of /bin/sh for filters.
+// Names, command lines and environment texts are the program's texts, given to the
+// system in its encoding (tosystem) and taken back from it (fromsystem).
 #include "platform/process.h"
 #include "platform/tempnames.h"
 
@@ -11,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/utf8.h"
+
 extern char** environ;
 
 namespace zam {
@@ -18,32 +22,39 @@ namespace zam {
 bool allowcommands = true;
 
 bool exists(const std::string& name) {
-    return ::access(name.c_str(), F_OK) == 0;
+    return ::access(tosystem(name).c_str(), F_OK) == 0;
+}
+
+std::string getenvvar(const std::string& name) {
+    const char* value = std::getenv(tosystem(name).c_str());
+    return value ? fromsystem(value) : std::string();
 }
 
 std::string tempfolder(const char* tmp) {
-    if (tmp && *tmp) return tmp;
+    if (tmp && *tmp) return fromsystem(tmp);
     const char* dir = std::getenv("TMPDIR");
-    if (dir && *dir) return dir;
+    if (dir && *dir) return fromsystem(dir);
     return "/tmp";
 }
 
 TempFile::~TempFile() {
     close();
-    if (name_.empty()) return;
-    ::unlink(name_.c_str());
-    droptemp(name_);
+    if (sysname_.empty()) return;
+    ::unlink(sysname_.c_str());
+    droptemp(sysname_);
 }
 
 bool TempFile::create(const std::string& pattern) {
-    std::vector<char> name(pattern.begin(), pattern.end());
+    std::string sys = tosystem(pattern);
+    std::vector<char> name(sys.begin(), sys.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     fd_ = fd;
-    name_ = name.data();
-    holdtemp(name_);
+    sysname_ = name.data();
+    name_ = fromsystem(sysname_);
+    holdtemp(sysname_);
     return true;
 }
 
@@ -62,7 +73,7 @@ int createfile(const std::string& name, bool append) {
         return -1;
     }
     int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    return ::open(name.c_str(), flags, 0666);
+    return ::open(tosystem(name).c_str(), flags, 0666);
 }
 
 bool writeall(int fd, const char* data, std::size_t len) {
@@ -87,7 +98,8 @@ int runshell(const std::string& command, int infd, int outfd) {
     if (infd >= 0) posix_spawn_file_actions_adddup2(&actions, infd, 0);
     else if (!::isatty(0)) posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     if (outfd >= 0) posix_spawn_file_actions_adddup2(&actions, outfd, 1);
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    std::string sys = tosystem(command);
+    const char* argv[] = {"sh", "-c", sys.c_str(), nullptr};
     pid_t pid;
     int err = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -102,8 +114,9 @@ int runshell(const std::string& command, int infd, int outfd) {
 }
 
 void setenvvar(const std::string& name, const std::string& value) {
-    if (value.empty()) ::unsetenv(name.c_str());
-    else ::setenv(name.c_str(), value.c_str(), 1);
+    std::string sysname = tosystem(name);
+    if (value.empty()) ::unsetenv(sysname.c_str());
+    else ::setenv(sysname.c_str(), tosystem(value).c_str(), 1);
 }
 
 }  // namespace zam

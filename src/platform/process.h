@@ -38,7 +38,8 @@ public:
 
 private:
     int fd_ = -1;
-    std::string name_;
+    std::string name_;      // the program's text of the name
+    std::string sysname_;   // the name as the system knows it
 };
 
 // Opens a file for writing: truncated, or appended to with append. -1 on failure.
@@ -56,6 +57,8 @@ void closefile(int fd);
 // interpreter cannot be started.
 int runshell(const std::string& command, int infd, int outfd);
 
+// The value of an environment variable, empty when it is not set.
+std::string getenvvar(const std::string& name);
 // Sets an environment variable, or removes it when the value is empty.
 void setenvvar(const std::string& name, const std::string& value);
 

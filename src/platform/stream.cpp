@@ -58,7 +58,7 @@ InStream::~InStream() {
 }
 
 std::unique_ptr<InStream> InStream::open(const std::string& name, bool textmode) {
-    int fd = ::open(name.c_str(), O_RDONLY);
+    int fd = ::open(tosystem(name).c_str(), O_RDONLY);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -119,7 +119,8 @@ std::size_t InStream::decodechunk(unsigned char* dst, std::size_t cap) {
 }
 
 // Reads the next chunk. In text mode CR LF pairs become LF (a CR at the end of a
-// chunk waits for the next one) and a ^Z ends the stream: nothing after it is read.
+// chunk waits for the next one) and a ^Z ends the stream: nothing after it is read. A
+// stream read as UTF-8 is Unix text, where ^Z is an ordinary byte.
 int InStream::refill() {
     pos_ = len_ = 0;
     while (!eof_ && len_ == 0) {
@@ -143,7 +144,7 @@ int InStream::refill() {
         std::size_t out = 0;
         for (std::size_t i = 0; i < end; i++) {
             unsigned char c = buf_[i];
-            if (c == 26) {
+            if (c == 26 && !conv_) {
                 eof_ = true;
                 break;
             }
@@ -189,7 +190,7 @@ OutStream::~OutStream() {
 
 std::unique_ptr<OutStream> OutStream::create(const std::string& name, bool fresh, int mode) {
     int flags = O_WRONLY | O_CREAT | (fresh ? O_EXCL | O_NOFOLLOW : O_TRUNC);
-    int fd = ::open(name.c_str(), flags, static_cast<mode_t>(mode));
+    int fd = ::open(tosystem(name).c_str(), flags, static_cast<mode_t>(mode));
     if (fd < 0) return nullptr;
     auto s = std::make_unique<OutStream>(fd, name);
     if (utf8streams) s->setutf8(true);
@@ -221,19 +222,20 @@ void OutStream::writeraw(const void* data, std::size_t n) {
         return;
     }
     Busy moving(busy_);
+    // The text before the codes goes first, whole: a lead byte at its end does not pair
+    // with the codes, nor a lead byte at the end of the codes with the text after them.
     convert(true);
     auto* p = static_cast<const unsigned char*>(data);
     while (n > 0) {
-        if (clen_ == cbufsize) {
+        if (cbufsize - clen_ < 8) {
             std::size_t k = clen_;
             clen_ = 0;
             writeout(cbuf_.get(), k);
         }
-        std::size_t k = std::min(n, cbufsize - clen_);
-        std::memcpy(cbuf_.get() + clen_, p, k);
-        clen_ += k;
-        p += k;
-        n -= k;
+        std::size_t used;
+        clen_ += conv_->encode(p, n, used, cbuf_.get() + clen_, cbufsize - clen_, true);
+        p += used;
+        n -= used;
     }
 }
 

@@ -90,7 +90,10 @@ public:
         buf_[len_++] = c;
     }
     void write(const void* data, std::size_t n);
-    // Printer codes: never converted, written after the text before them.
+    // Printer codes: written after the text before them and never joined with it or
+    // with the text after them. In UTF-8 mode their characters are written as UTF-8, as
+    // typed; a byte the user gave by its number is carried on a code of the converter's
+    // own (an escape in UTF-8 mode makes one) and comes out as that byte.
     void writeraw(const void* data, std::size_t n);
     // Writes the buffered bytes; a write error ends the program through the fatal path.
     void flush();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/stream.h"
 
 namespace zam {
 
@@ -224,8 +225,13 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
             break;
         const Utf8Form& f = form(code);
         if (f.len == 0xFF) {
-            std::memcpy(dst + o, src + i, k);   // no UTF-8 form: the bytes as they are
-            o += k;
+            // No UTF-8 form: a byte the formatter made (the blank 0xA0 of sk, a lead byte
+            // left alone) is written as a character, so the output stays UTF-8: 0xA0 as
+            // the no-break space, anything else as the replacement character.
+            const char* rep = code == 0xA0 ? "\xC2\xA0" : "\xEF\xBF\xBD";
+            std::size_t rn = std::strlen(rep);
+            std::memcpy(dst + o, rep, rn);
+            o += rn;
         } else {
             std::memcpy(dst + o, f.b, f.len);
             o += f.len;
@@ -234,6 +240,23 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
     }
     used = i;
     return o;
+}
+
+int Utf8Codec::encodedlength(unsigned code) {
+    if (code < 0x80) return 1;
+    const Utf8Form& f = form(code);
+    if (f.len == 0xFF) return code == 0xA0 ? 2 : 3;   // as encode writes it
+    return f.len;
+}
+
+std::size_t Utf8Codec::encodedsize(const unsigned char* p, std::size_t n) {
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < n;) {
+        unsigned code = p[i++];
+        if (islead(static_cast<unsigned char>(code)) && i < n && istrail(p[i])) code = code << 8 | p[i++];
+        size += static_cast<std::size_t>(encodedlength(code));
+    }
+    return size;
 }
 
 namespace {
@@ -308,6 +331,37 @@ bool isutf8(std::string_view s) {
     return true;
 }
 
+std::string tosystem(std::string_view text) {
+    Utf8Codec* codec = utf8streams ? utf8codec() : nullptr;
+    return codec ? codec->encode(text) : std::string(text);
+}
+
+std::string fromsystem(std::string_view text) {
+    Utf8Codec* codec = utf8streams ? utf8codec() : nullptr;
+    return codec ? codec->decode(text) : std::string(text);
+}
+
+int codingline(int fd) {
+    char buf[256];
+    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    if (n <= 0) return -1;
+    std::string_view first(buf, static_cast<std::size_t>(n));
+    first = first.substr(0, first.find('\n'));
+    std::string low(first);
+    for (char& c : low)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    std::size_t at = low.find("coding:");
+    if (at == std::string::npos) return -1;
+    at = low.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos) return -1;
+    std::size_t end = low.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-", at);
+    std::string name = low.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (name == "utf-8" || name == "utf8") return 1;
+    for (const char* sj : {"shift_jis", "shift-jis", "sjis", "cp932", "windows-31j", "ms932"})
+        if (name == sj) return 0;
+    return -1;
+}
+
 bool localeutf8() {
     static const bool utf8 = [] {
         const char* now = std::setlocale(LC_CTYPE, nullptr);
@@ -339,13 +393,15 @@ void writeall(int fd, const char* p, std::size_t n) {
     }
 }
 
-bool stderrconverts = false;   // convertstderr was called
+bool stderrconsole = false;   // stderr is a terminal whose locale is UTF-8
 
 // The write function of the replaced stderr: one call per formatted piece.
 ssize_t stderrwrite(void*, const char* buf, std::size_t n) {
     std::string_view text(buf, n);
-    Utf8Codec* codec = stderrconverts ? utf8codec() : nullptr;
-    if (!codec || isutf8(text)) {
+    Utf8Codec* codec = utf8streams || stderrconsole ? utf8codec() : nullptr;
+    // In UTF-8 mode every text of the program is Shift-JIS inside; on a UTF-8 terminal
+    // a text that is UTF-8 already (a name from the command line) goes out as it is.
+    if (!codec || (!utf8streams && isutf8(text))) {
         writeall(2, buf, n);
     } else {
         std::string out = codec->encode(text);
@@ -368,13 +424,9 @@ void replacestderr() {
 
 }  // namespace
 
-void convertstderr() {
-    stderrconverts = true;
+void convertstderr(bool console) {
+    stderrconsole = console;
     replacestderr();
-}
-
-void trackstderr() {
-    if (isconsole(2)) replacestderr();
 }
 
 }  // namespace zam

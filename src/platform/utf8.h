@@ -34,11 +34,17 @@ public:
     std::size_t decode(const unsigned char* src, std::size_t n, std::size_t& used,
                        unsigned char* dst, std::size_t cap, bool atend);
     // Shift-JIS to UTF-8, the same way round; unless atend a lead byte at the end of src
-    // waits for its trail byte. Bytes that have no UTF-8 form are written as they are.
-    // With knownonly it stops before a character not looked up yet, so it never calls
-    // iconv (a signal handler may use it).
+    // waits for its trail byte. Bytes that have no UTF-8 form (the formatter's own, since
+    // bytes read in are carried on user-defined codes) become U+00A0 for 0xA0 and U+FFFD
+    // otherwise, so every byte written is UTF-8. With knownonly it stops before a
+    // character not looked up yet, so it never calls iconv (a signal handler may use it).
     std::size_t encode(const unsigned char* src, std::size_t n, std::size_t& used,
                        unsigned char* dst, std::size_t cap, bool atend, bool knownonly = false);
+
+    // Bytes one code (a byte, or lead byte * 256 + trail byte) takes written as UTF-8,
+    // and the bytes a Shift-JIS text takes: what the byte limit of a line counts.
+    int encodedlength(unsigned code);
+    std::size_t encodedsize(const unsigned char* p, std::size_t n);
 
     // Convenience forms for short texts (options, messages).
     std::string decode(std::string_view s);
@@ -85,15 +91,28 @@ bool looksutf8(const unsigned char* p, std::size_t n, bool cut);
 // True when the text is valid UTF-8 (ASCII included).
 bool isutf8(std::string_view s);
 
+// Texts crossing to the system and back: file names, environment values, command lines.
+// In UTF-8 mode (utf8streams) the system's texts are UTF-8 and the program's are the
+// Shift-JIS codes of the codec, so a name read in comes back out as the same bytes;
+// otherwise both are the same bytes.
+std::string tosystem(std::string_view text);
+std::string fromsystem(std::string_view text);
+
+// The encoding a file names in a coding line of its first line ("coding: utf-8",
+// "coding: shift_jis", in any case, also in the -*- form): 1 UTF-8, 0 Shift-JIS, -1 none
+// or another name. Looks at the bytes at the start of the file without moving the
+// descriptor's offset; a pipe gives -1.
+int codingline(int fd);
+
 // True when the locale's code set (LC_CTYPE from the environment) is UTF-8.
 bool localeutf8();
 // True when the descriptor is a terminal and the locale's code set is UTF-8.
 bool consoleutf8(int fd);
-// Makes stderr a stream that converts each Shift-JIS text written to it to UTF-8; a text
-// that is valid UTF-8 already (a file name, an ASCII message) is written as it is.
-void convertstderr();
-// When stderr is a terminal, makes it a stream that records what it leaves on the
-// terminal's line (see notettywrite), converting only after convertstderr.
-void trackstderr();
+// Makes stderr a stream that converts each Shift-JIS text written to it to UTF-8: always
+// in UTF-8 mode, and when console is set (a terminal whose locale is UTF-8) for texts that
+// are not valid UTF-8 already (a file name from the command line, an ASCII message);
+// otherwise the bytes pass unchanged. On a terminal it also records what each text leaves
+// on the terminal's line (see notettywrite).
+void convertstderr(bool console);
 
 }  // namespace zam

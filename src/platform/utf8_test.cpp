@@ -49,8 +49,11 @@ TEST(Utf8, UserCodesInOrder) {
     EXPECT_EQ(c.userused(), 4);
     // A user-defined code that was not given out stands for its private-use character.
     EXPECT_EQ(c.encode("\xF9\xFC"), "\xEE\x9D\x97");
-    // A byte with no UTF-8 form is written as it is.
-    EXPECT_EQ(c.encode("\x80\xA0\xFD"), "\x80\xA0\xFD");
+    // A byte with no UTF-8 form still comes out as UTF-8: 0xA0 (the blank sk writes) as
+    // the no-break space, the others as the replacement character.
+    EXPECT_EQ(c.encode("\x80\xA0\xFD"), "\xEF\xBF\xBD\xC2\xA0\xEF\xBF\xBD");
+    // A byte carried on a user-defined code comes out as that byte.
+    EXPECT_EQ(c.encode(c.decode("\x81")), "\x81");
 }
 
 TEST(Utf8, SequencesCutBetweenBuffers) {
@@ -63,8 +66,9 @@ TEST(Utf8, SequencesCutBetweenBuffers) {
     const unsigned char sj[] = {'a', 0x82};
     EXPECT_EQ(c.encode(sj, 2, used, out, sizeof out, false), 1u);
     EXPECT_EQ(used, 1u);   // the lead byte waits for its trail byte
-    EXPECT_EQ(c.encode(sj, 2, used, out, sizeof out, true), 2u);
-    EXPECT_EQ(out[1], 0x82);
+    // At the end a lone lead byte has no UTF-8 form: the replacement character.
+    EXPECT_EQ(c.encode(sj, 2, used, out, sizeof out, true), 4u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), "a\xEF\xBF\xBD");
 }
 
 TEST(Utf8, HalfWidthCodesWrittenAsTheirCharacter) {
@@ -142,7 +146,7 @@ TEST(Utf8, InStreamReadsUtf8) {
     } rows[] = {
         {"a character split across reads", {"a\xE6\x97", "\xA5\xE6\x9C\xAC"}, "a日本"},
         {"CR LF split across reads", {"\xE3\x81\x82\r", "\n"}, "あ\n"},
-        {"^Z still ends the text", {"あ\x1Aい"}, "あ"},
+        {"^Z is an ordinary byte of Unix text", {"あ\x1Aい"}, "あ\x1Aい"},
         {"a cut sequence at the end is kept", {"x\xE3\x81"}, "x\xE3\x81"},
     };
     for (const Row& r : rows) {
@@ -151,14 +155,19 @@ TEST(Utf8, InStreamReadsUtf8) {
     }
 }
 
-TEST(Utf8, OutStreamConvertsTextNotCodes) {
+TEST(Utf8, OutStreamKeepsCodesApartFromText) {
     FILE* tmp = std::tmpfile();
     ASSERT_NE(tmp, nullptr);
     {
         OutStream s(dup(fileno(tmp)), "(file)");
         s.setutf8(true);
         s.write("\x82\xA0", 2);
-        s.writeraw("\x82\xA0\x1B", 3);
+        // Codes: a character as UTF-8, a byte carried on a code of its own as that byte.
+        std::string code = "\x82\xA0" + utf8codec()->decode("\x82") + "\x1B";
+        s.writeraw(code.data(), code.size());
+        // A lead byte ending a code does not pair with the text after it.
+        s.writeraw("\x82", 1);
+        s.write("\xA0", 1);
         // A pair split by a full text buffer still goes out whole.
         std::string fill(OutStream::bufsize - 1, 'x');
         s.write(fill.data(), fill.size());
@@ -170,9 +179,41 @@ TEST(Utf8, OutStreamConvertsTextNotCodes) {
     ASSERT_GT(n, 0);
     got.resize(static_cast<std::size_t>(n));
     std::fclose(tmp);
-    EXPECT_EQ(got.substr(0, 6), "あ\x82\xA0\x1B");
+    EXPECT_EQ(got.substr(0, 13), "ああ\x82\x1B\xEF\xBF\xBD\xC2\xA0");
     EXPECT_EQ(got.substr(got.size() - 3), "い");
-    EXPECT_EQ(got.size(), 6 + OutStream::bufsize - 1 + 3);
+    EXPECT_EQ(got.size(), 13 + OutStream::bufsize - 1 + 3);
+}
+
+
+TEST(Utf8, CodingLineOfAFile) {
+    struct Row {
+        const char* first;
+        int want;
+    } rows[] = {
+        {".; -*- coding: shift_jis -*-\n.kt\n", 0},
+        {".; Coding: CP932\n", 0},
+        {".;coding:utf-8", 1},
+        {".; coding: UTF8 and more\n", 1},
+        {".; coding: latin-1\n", -1},
+        {".; no mark here\n.; coding: utf-8\n", -1},   // only the first line counts
+        {"", -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.first);
+        FILE* tmp = std::tmpfile();
+        ASSERT_NE(tmp, nullptr);
+        std::fputs(r.first, tmp);
+        std::fflush(tmp);
+        // The mark is read where the file starts, whatever the descriptor's offset.
+        EXPECT_EQ(codingline(fileno(tmp)), r.want);
+        std::fclose(tmp);
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], ".; coding: utf-8\n", 17), 17);
+    EXPECT_EQ(codingline(fds[0]), -1);   // a pipe has no start to look at
+    close(fds[0]);
+    close(fds[1]);
 }
 
 }  // namespace
