@@ -39,20 +39,6 @@ void countlist(const CodeList& list) {
     outcodelist(list);
 }
 
-// Shift-JIS to JIS X 0208 by the published arithmetic mapping.
-Code sjis2jis(Code c) {
-    unsigned hi = c >> 8, lo = c & 0xFF;
-    hi = (hi - (hi <= 0x9F ? 0x71 : 0xB1)) * 2 + 1;
-    if (lo > 0x7F) --lo;
-    if (lo >= 0x9E) {
-        lo -= 0x7D;
-        ++hi;
-    } else {
-        lo -= 0x1F;
-    }
-    return (hi & 0xFF) << 8 | (lo & 0xFF);
-}
-
 void kanjiout() {
     if (!codes.K.empty()) countlist(codes.K);
     else if (settings.wkflag && settings.wlflag) count(settings.wkbytes);
@@ -76,7 +62,7 @@ void shiftpair(Code code) {
     }
     if (!codes.k.empty() && !settings.pnflag) {
         if (settings.pjflag && halfcode(code)) code = w2ank(code);
-        if (code > 0xFF) code = sjis2jis(code);
+        if (code > 0xFF) code = sjistojis(code, OutsideJis::masked);
     }
     if (!writer.inkanji) {
         if (!codes.k.empty()) countlist(codes.k);
