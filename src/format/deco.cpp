@@ -3,6 +3,7 @@
 #include "format/deco.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/settings.h"
 #include "format/line.h"
@@ -29,13 +30,15 @@ bool anyopen() {
 bool idle() { return !deco.possible || (decohistory.clean && !anyopen()); }
 
 // Adds the entry (column, list) to the history of kind k unless the list is already the
-// newest one there or the history is full.
-void record(int k, int column, const CodeList& open) {
+// newest one there or the history is full. A list given as a temporary is moved in.
+template <class List>
+void record(int k, int column, List&& open) {
     int& n = decohistory.count[k];
     auto& hist = decohistory.entries[k];
     if (n > 0 && hist[n - 1].open == open) return;
     if (n >= decohistmax) return;   // a line with more changes keeps the first ones
-    hist[n] = {column, open};
+    hist[n].column = column;
+    hist[n].open = std::forward<List>(open);
     ++n;
 }
 
@@ -84,7 +87,7 @@ void decoat() {
     decohistory.folding = true;
     for (int k = 0; k < decokinds; ++k) {
         decohistory.foldsave[k] = deco.open[k];
-        const auto& hist = decohistory.entries[k];
+        auto& hist = decohistory.entries[k];
         int n = decohistory.count[k];
         int pick = 0;
         for (int i = n - 1; i > 0; --i) {
@@ -96,8 +99,9 @@ void decoat() {
         deco.open[k] = hist[pick].open;
         // The changes after the cut travel with the rest to the continuation line.
         int m = 0;
-        for (int i = pick + 1; i < n; ++i) decohistory.carried[k][m++] = hist[i];
+        for (int i = pick + 1; i < n; ++i) decohistory.carried[k][m++] = std::move(hist[i]);
         decohistory.carriedcount[k] = m;
+        decohistory.count[k] = pick + 1;   // the first part's history ends at the cut
     }
 }
 
@@ -108,7 +112,7 @@ void decoback(int from, int at) {
         auto& moved = decohistory.carried[k];
         for (int i = 0; i < decohistory.carriedcount[k]; ++i) {
             int column = at + std::max(0, moved[i].column - from);
-            record(k, column, moved[i].open);
+            record(k, column, std::move(moved[i].open));
             moved[i].open.items.clear();
         }
         decohistory.carriedcount[k] = 0;
