@@ -39,15 +39,6 @@ unsigned readdigits(const char*& p, int max, int base, int* count) {
     return v;
 }
 
-// A JIS X 0208 code as Shift-JIS; 0 when it has no Shift-JIS form.
-unsigned jistosjis(unsigned jis) {
-    unsigned j1 = jis >> 8, j2 = jis & 0xFF;
-    if (j1 < 0x21 || j1 > 0x7E || j2 < 0x21 || j2 > 0x7E) return 0;
-    unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
-    unsigned s2 = j2 + ((j1 & 1) ? (j2 >= 0x60 ? 0x20 : 0x1F) : 0x7E);
-    return s1 << 8 | s2;
-}
-
 // \x and \X: a byte, or two bytes taken as Shift-JIS, or else as JIS.
 int hexescape(char* bytes, const char*& p, int max) {
     const char* digits = p;

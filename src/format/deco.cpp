@@ -2,6 +2,9 @@
 // history by column lets folding close exactly what was open at the cut.
 #include "format/deco.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/settings.h"
 #include "format/line.h"
 #include "format/linebuf.h"
@@ -22,8 +25,22 @@ bool anyopen() {
     return false;
 }
 
-// Nothing to record or restore: no decoration open, none in the history.
+// Nothing to record or restore: no decoration open, none in the history, no fold under
+// way (the history then holds only its column-0 entries with nothing open).
 bool idle() { return !deco.possible || (decohistory.clean && !anyopen()); }
+
+// Adds the entry (column, list) to the history of kind k unless the list is already the
+// newest one there or the history is full. A list given as a temporary is moved in.
+template <class List>
+void record(int k, int column, List&& open) {
+    int& n = decohistory.count[k];
+    auto& hist = decohistory.entries[k];
+    if (n > 0 && hist[n - 1].open == open) return;
+    if (n >= decohistmax) return;   // a line with more changes keeps the first ones
+    hist[n].column = column;
+    hist[n].open = std::forward<List>(open);
+    ++n;
+}
 
 }  // namespace
 
@@ -61,22 +78,16 @@ void decoapply(const CodeEntry& e) {
 void decohist() {
     if (idle()) return;
     decohistory.clean = false;
-    for (int k = 0; k < decokinds; ++k) {
-        int& n = decohistory.count[k];
-        auto& hist = decohistory.entries[k];
-        if (n > 0 && hist[n - 1].open == deco.open[k]) continue;
-        if (n >= decohistmax) continue;   // a line with more changes keeps the first ones
-        hist[n] = {line.xpos, deco.open[k]};
-        ++n;
-    }
+    for (int k = 0; k < decokinds; ++k) record(k, line.xpos, deco.open[k]);
 }
 
 void decoat() {
     if (idle()) return;
     decohistory.clean = false;
+    decohistory.folding = true;
     for (int k = 0; k < decokinds; ++k) {
         decohistory.foldsave[k] = deco.open[k];
-        const auto& hist = decohistory.entries[k];
+        auto& hist = decohistory.entries[k];
         int n = decohistory.count[k];
         int pick = 0;
         for (int i = n - 1; i > 0; --i) {
@@ -85,13 +96,26 @@ void decoat() {
                 break;
             }
         }
-        if (n > 0) deco.open[k] = hist[pick].open;
+        deco.open[k] = hist[pick].open;
+        // The changes after the cut travel with the rest to the continuation line.
+        int m = 0;
+        for (int i = pick + 1; i < n; ++i) decohistory.carried[k][m++] = std::move(hist[i]);
+        decohistory.carriedcount[k] = m;
+        decohistory.count[k] = pick + 1;   // the first part's history ends at the cut
     }
 }
 
-void decoback() {
-    if (idle()) return;
+void decoback(int from, int at) {
+    if (!decohistory.folding) return;
+    decohistory.folding = false;
     for (int k = 0; k < decokinds; ++k) {
+        auto& moved = decohistory.carried[k];
+        for (int i = 0; i < decohistory.carriedcount[k]; ++i) {
+            int column = at + std::max(0, moved[i].column - from);
+            record(k, column, std::move(moved[i].open));
+            moved[i].open.items.clear();
+        }
+        decohistory.carriedcount[k] = 0;
         deco.open[k] = std::move(decohistory.foldsave[k]);
         decohistory.foldsave[k] = CodeList{};
     }
@@ -100,7 +124,7 @@ void decoback() {
 
 void decoreset() {
     if (idle()) return;
-    decohistory.clean = !anyopen();
+    decohistory.clean = !anyopen() && !decohistory.folding;
     for (int k = 0; k < decokinds; ++k) {
         decohistory.entries[k][0] = {0, deco.open[k]};
         for (int i = 1; i < decohistory.count[k]; ++i) decohistory.entries[k][i] = {};

@@ -17,22 +17,34 @@ struct DecoHistory {
         int column = 0;    // where the open list changed [cols]
         CodeList open;     // the list open from there on
     };
-    std::array<std::array<Entry, decohistmax>, decokinds> entries;
+    using Entries = std::array<Entry, decohistmax>;
+    std::array<Entries, decokinds> entries;
     std::array<int, decokinds> count{};          // entries in use per kind
     std::array<CodeList, decokinds> foldsave;    // the lists open at the line end of a fold
-    bool clean = true;     // no decoration in the history or the fold save: lines without
-                           // decorations skip the bookkeeping
+    std::array<Entries, decokinds> carried;      // the changes after the cut of a fold
+    std::array<int, decokinds> carriedcount{};   // carried entries in use per kind
+    bool folding = false;  // between the cut of a fold and the return of its lists
+    bool clean = true;     // nothing open, every history only its column-0 entry and no
+                           // fold under way: lines without decorations skip the bookkeeping
 
-    // Back to the defaults in place: the 768 entries keep their storage, so the state reset
-    // between runs does not free and rebuild every list.
+    DecoHistory() { clear(); }
+
+    // Back to the defaults in place: the entries keep their storage, so the state reset
+    // between runs does not free and rebuild every list. Each history keeps its column-0
+    // entry, as a line started with nothing open has.
     void clear() {
-        for (auto& kind : entries)
-            for (Entry& e : kind) {
-                e.column = 0;
-                e.open.items.clear();
+        for (auto* table : {&entries, &carried}) {
+            for (auto& kind : *table) {
+                for (Entry& e : kind) {
+                    e.column = 0;
+                    e.open.items.clear();
+                }
             }
-        count.fill(0);
+        }
+        count.fill(1);
+        carriedcount.fill(0);
         for (CodeList& l : foldsave) l.items.clear();
+        folding = false;
         clean = true;
     }
 };
@@ -45,8 +57,11 @@ void decoapply(const CodeEntry& e);
 void decohist();
 // At a fold, after the cut: the open lists become those open at the cut column.
 void decoat();
-// After the continuation line is set up: the lists open at the line end come back.
-void decoback();
+// After the continuation line is set up: the changes made after the cut are recorded
+// where the carried rest now stands (the cell that began at old column from begins at
+// column at; changes in the blanks skipped at the cut go to column at), and the lists
+// open at the line end come back.
+void decoback(int from, int at);
 // Restarts the history with the lists open now (a new output line).
 void decoreset();
 // Under pm at a paragraph end: the decorations of kinds a, w, v, q, h are forgotten.

@@ -26,6 +26,7 @@ struct HeldRest {
     std::array<int, maxcols + 1> cols{};   // offset of each column in bytes
     int len = 0;                           // bytes held
     int ncols = 0;                         // columns held
+    int from = 0;                          // column of the first held cell in the old line
 };
 HeldRest held;
 
@@ -65,6 +66,7 @@ void holdrest(int b, int e) {
                 line.colpos[e] - line.colpos[b]);
     held.len = line.colpos[e] - from;
     held.ncols = e - b;
+    held.from = b;
     held.cols[0] = 0;
     for (int k = 1; k <= held.ncols; ++k) held.cols[k] = line.colpos[b + k] - from;
 }
@@ -124,11 +126,12 @@ int foldonce(int s) {
     if (held.ncols == 0) {
         if (held.len > 0) lputcode(held.bytes.data(), held.len);
         skipblanks();
+        decoback(e, at);
         at = -1;
     } else {
         putrest();
+        decoback(held.from, at);
     }
-    decoback();
     if (!deco.open[kindv].empty() || !deco.open[kindq].empty()) line.vexpflag = 1;
     if (wideopen() || halfopen()) line.wexpflag = 1;
     return at;

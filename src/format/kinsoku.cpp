@@ -60,15 +60,18 @@ inline bool islower7(Code c) { return c >= 'a' && c <= 'z'; }
 
 // The fallback switches of findbreak, as they stand for one try.
 struct BreakRules {
-    bool kk;   // break only after a kt or before a km character
-    bool kz;   // break only before a space-like character
-    bool kh;   // breaks between two half-width characters allowed
+    bool kk;      // break only after a kt or before a km character
+    bool kz;      // break only before a space-like character
+    bool kh;      // breaks between two half-width characters allowed
+    bool ahead;   // a cut before blanks also looks at the character after them
 };
 
 // The tests of one candidate column b between p (before it) and c (at it), in order.
 // solid is the first character at or after b that is not a blank: the blanks at a cut
-// are skipped, so that character is the one that begins the continuation line.
+// are skipped, so that character is the one that begins the continuation line. Without
+// ahead, c itself is tested (a cut before a blank passes whatever follows the blank).
 inline bool breakok(int b, int limit, Code p, Code c, Code solid, const BreakRules& r) {
+    if (!r.ahead) solid = c;
     if (b > limit) return false;
     if (r.kz && !isspacelike(c)) return false;
     if (!r.kh && ishalf(p) && ishalf(c) && !isspacelike(c)) return false;
@@ -110,7 +113,8 @@ Code solidfrom(int s) {
 }
 
 // Walks back from s to the first candidate that passes; when none does, falls back
-// to kk off, then kz off, then kh on, and at last cuts right at s.
+// to kk off, then kz off, then kh on. Returns a column at or before the body start when
+// no try found a cut.
 int findbreakwith(int s, Code solid, const BreakRules& r) {
     int bindent = line.bindent;
     int limit = fold.foldlimit != 0 ? fold.foldlimit
@@ -128,11 +132,10 @@ int findbreakwith(int s, Code solid, const BreakRules& r) {
         b = ps;
         c = p;
     }
-    int found = s;
-    if (r.kk) found = findbreakwith(s, first, {false, r.kz, r.kh});
-    else if (r.kz) found = findbreakwith(s, first, {r.kk, false, r.kh});
-    else if (!r.kh) found = findbreakwith(s, first, {r.kk, r.kz, true});
-    return found > bindent ? found : s;
+    if (r.kk) return findbreakwith(s, first, {false, r.kz, r.kh, r.ahead});
+    if (r.kz) return findbreakwith(s, first, {r.kk, false, r.kh, r.ahead});
+    if (!r.kh) return findbreakwith(s, first, {r.kk, r.kz, true, r.ahead});
+    return bindent;
 }
 
 }  // namespace
@@ -161,10 +164,22 @@ bool canhang(Code c, int s) {
     return isblankcode(c) || (inkt(c) && !inkd(c));
 }
 
+// A cut before blanks is first judged by the character after them too, so that no
+// line starts with a kt character that blanks kept from the cut. When that leaves no
+// cut at all, the cut the character before the blanks allows is still better than the
+// last resort, which cuts at s whatever the characters are (and may start the line
+// with the very kt character the first tries kept off it).
 int findbreak(int s) {
-    if (settings.kxflag || s <= line.bindent) return s;
-    return findbreakwith(s, solidfrom(s),
-                         {settings.kkflag != 0, settings.kzflag != 0, settings.khflag != 0});
+    int bindent = line.bindent;
+    if (settings.kxflag || s <= bindent) return s;
+    BreakRules r{settings.kkflag != 0, settings.kzflag != 0, settings.khflag != 0, true};
+    Code solid = solidfrom(s);
+    int b = findbreakwith(s, solid, r);
+    if (b <= bindent) {
+        r.ahead = false;
+        b = findbreakwith(s, solid, r);
+    }
+    return b > bindent ? b : s;
 }
 
 bool sentend(Code c) {

@@ -61,6 +61,8 @@ TEST_F(Kinsoku, FindBreak) {
         {"nor at a run of blanks before a kd character", A + I + U + "  " + E, 8,
          [] { settings.kdchars = E; }, 4},
         {"a blank before an ordinary character is a cut", A + I + "a) " + U, 6, nullptr, 6},
+        {"with no other cut, the one before a blank stays though a closing mark follows",
+         "abc) " + TOJI + TEN, 8, flag(&Settings::koflag), 4},
         {"kb: no cut between two of the same", A + I + ELL + ELL, 6,
          [] { settings.kbchars = ELL + LDR; }, 4},
         {"kb: two different members may part", A + I + ELL + LDR, 6,

@@ -249,9 +249,22 @@ void decorastart(const std::string& code) {
     lputcode(code.data(), code.size());
 }
 
+// Decorations open in the kinds that every line reopens at its body start (a to h).
+std::size_t lineopen() {
+    std::size_t n = 0;
+    for (int k = kinda; k < kindf; ++k) n += deco.open[k].items.size();
+    return n;
+}
+
 // An end code: closes its decorations and renews those the same code closed with them.
+// Before the body of a line no start code of those kinds is written yet (the body start
+// puts them), so an end code that closes one of them is not written there either: it
+// would close what this line never opened.
 void decoraend(const CodeEntry& e) {
+    std::size_t before = lineopen();
+    std::size_t kept = deco.open[kindf].items.size();
     decoapply(e);
+    if (line.osolflag && lineopen() < before && deco.open[kindf].items.size() == kept) return;
     lputcode(e.code.data(), e.code.size());
     if (settings.pnflag) return;
     int n = coderenew(e);

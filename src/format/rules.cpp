@@ -454,8 +454,8 @@ void codeclear() {
     codes = CodeLists{};
     deco = DecoState{};
     page.hfkin = page.hfkout = page.hfdeco = CodeList{};
-    decoreset();
     deco.possible = possible;   // rules that open decorations may still be defined
+    decoreset();                // the history forgets the lists just emptied
 }
 
 }  // namespace zam

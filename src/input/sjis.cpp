@@ -339,10 +339,11 @@ Code w2zen(Code c) {
     return c;
 }
 
-Code sjistojis(Code c) {
+Code sjistojis(Code c, OutsideJis outside) {
     unsigned hi = c >> 8, lo = c & 0xFF;
-    if (c > 0xFFFF || !isleadbyte(static_cast<unsigned char>(hi)) ||
-        !istrailbyte(static_cast<unsigned char>(lo)))
+    bool masked = outside == OutsideJis::masked;
+    if (!masked && (c > 0xFFFF || !isleadbyte(static_cast<unsigned char>(hi)) ||
+                    !istrailbyte(static_cast<unsigned char>(lo))))
         return 0;
     hi = (hi - (hi <= 0x9F ? 0x71 : 0xB1)) * 2 + 1;
     if (lo > 0x7F) --lo;
@@ -352,7 +353,8 @@ Code sjistojis(Code c) {
     } else {
         lo -= 0x1F;
     }
-    return hi >= 0x21 && hi <= 0x7E ? hi << 8 | lo : 0;
+    if (hi >= 0x21 && hi <= 0x7E) return hi << 8 | lo;
+    return masked ? (hi & 0xFF) << 8 | (lo & 0xFF) : 0;
 }
 
 Code jistosjis(Code c) {

@@ -104,9 +104,14 @@ Code setzen(Code half, Code full);
 Code ank2w(Code c);
 Code w2ank(Code c);
 Code w2zen(Code c);
+// What sjistojis gives for a code that has no JIS X 0208 form: 0, or what the
+// arithmetic makes of it, each byte masked to 8 bits (the writer sends the printer the
+// bytes of every double-byte character, the user area's too).
+enum class OutsideJis { zero, masked };
 // Shift-JIS and JIS X 0208 by the published arithmetic mapping between the two; 0 for a
-// code that has no form in the other set (a JIS row or cell outside 0x21..0x7E).
-Code sjistojis(Code c);
+// code that has no form in the other set (a JIS row or cell outside 0x21..0x7E), unless
+// masked is asked for.
+Code sjistojis(Code c, OutsideJis outside = OutsideJis::zero);
 Code jistosjis(Code c);
 // Writes one decimal digit in Roman notation (a symbol 0 means none); returns the
 // position after it. Nothing is terminated.

@@ -452,5 +452,22 @@ TEST_F(SjisTest, JisCodesBothWays) {
     for (Code c : {0xF040u, 0xFCFCu, 0x8120u, 0x41u, 0x1889Fu}) EXPECT_EQ(sjistojis(c), 0u) << std::hex << c;
 }
 
+TEST_F(SjisTest, JisCodesMaskedForTheWriter) {
+    // Masked, a code with a JIS form converts as before and one without is converted by
+    // the same arithmetic, its bytes kept to 8 bits each, instead of giving 0.
+    struct Case {
+        Code sjis, masked;
+    } cases[] = {
+        {0x889F, 0x3021},   // 亜, inside JIS: the same either way
+        {0x82A0, 0x2422},   // あ
+        {0xF040, 0x7F21},   // user area: rows past 0x7E
+        {0xFCFC, 0x987E},
+        {0x8120, 0x2101},   // a trail byte below the range
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sjistojis(c.sjis, OutsideJis::masked), c.masked) << std::hex << c.sjis;
+    }
+}
+
 }  // namespace
 }  // namespace zam

@@ -40,20 +40,6 @@ void countlist(const CodeList& list) {
     outcodelist(list);
 }
 
-// Shift-JIS to JIS X 0208 by the published arithmetic mapping.
-Code sjis2jis(Code c) {
-    unsigned hi = c >> 8, lo = c & 0xFF;
-    hi = (hi - (hi <= 0x9F ? 0x71 : 0xB1)) * 2 + 1;
-    if (lo > 0x7F) --lo;
-    if (lo >= 0x9E) {
-        lo -= 0x7D;
-        ++hi;
-    } else {
-        lo -= 0x1F;
-    }
-    return (hi & 0xFF) << 8 | (lo & 0xFF);
-}
-
 // In UTF-8 mode the user-defined codes stand for characters Shift-JIS cannot hold, which
 // have no JIS code either: the geta mark is written in their place, the first one reported.
 constexpr Code usercodefirst = 0xF040, usercodelast = 0xF9FC, getamark = 0x81AC;
@@ -97,7 +83,7 @@ void shiftpair(Code code) {
     if (!codes.k.empty() && !settings.pnflag) {
         if (settings.pjflag && halfcode(code)) code = w2ank(code);
         if (settings.uflag && code >= usercodefirst && code <= usercodelast) code = nojis();
-        if (code > 0xFF) code = sjis2jis(code);
+        if (code > 0xFF) code = sjistojis(code, OutsideJis::masked);
     }
     if (!writer.inkanji) {
         if (!codes.k.empty()) countlist(codes.k);

@@ -40,6 +40,8 @@ TEST_F(Writer, KanjiShiftCodes) {
          "a<k>\x24\x22\x24\x24<K>b\r\n"},
         {"a line ending in double-byte text closes before CR LF", "\x82\xa0\n", kk,
          "<k>\x24\x22<K>\r\n"},
+        {"a user-area character, outside JIS, goes out by the same arithmetic",
+         "\xf0\x40\xfc\xfc\n", kk, "<k>\x7f\x21\x98\x7e<K>\r\n"},
         {"pn: no codes, no conversion", "a\x82\xa0" "b\n",
          [kk] {
              kk();
