@@ -26,6 +26,7 @@
 #include "output/pagestate.h"
 #include "output/writer.h"
 #include "platform/console.h"
+#include "platform/stack.h"
 #include "platform/stream.h"
 
 namespace zam {
@@ -77,6 +78,7 @@ void startup(char** argv) {
     static InStream stdinstream(0, true);
     static OutStream stdoutstream(1, "(output)");
     drv.infile = &stdinstream;
+    drv.stdinstream = &stdinstream;
     drv.outfile = &stdoutstream;
     outfiles.stdoutstream = &stdoutstream;
     noteinput();
@@ -168,6 +170,7 @@ void runone() {
     drv.inrun = false;
     if (drv.readstdin) {
         checkstdin();
+        drv.stdinisdoc = true;
         runone();
     }
     drv.inrun = false;
@@ -200,6 +203,7 @@ int run(int argc, char** argv) {
     resetstate();
     ending = false;
     markstack();
+    markstackbase();
     int status = 2;
     try {
         runall(argc, argv);
