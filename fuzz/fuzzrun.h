@@ -49,6 +49,12 @@ inline void quiet() {
         close(fd);
     }
     if (FILE* null = std::fopen("/dev/null", "w")) stderr = null;
+    // input() reads standard input when the document is a file: it reads the end at once.
+    int in = open("/dev/null", O_RDONLY);
+    if (in >= 0) {
+        dup2(in, 0);
+        close(in);
+    }
     unsetenv("ZAM");
     unsetenv("ZAMPATH");
     // Output files (o, write) that made-up input names land in a scratch folder, never

@@ -21,6 +21,7 @@ struct LineReader {
     std::unique_ptr<InStream> infp;     // the open file (text mode), or none
     bool ateof = false;                 // the last read met the end of the file
     int held = -1;                      // a byte read past a full result, read next
+    int stdinheld = -1;                 // the same for standard input (input())
 };
 extern LineReader linereader;           // defined in linereader.cpp
 

@@ -1,15 +1,18 @@
-// The line reader of input, eof and close (a second text file, or a line typed on the
-// console) and the key reader inkey. Owns LineReader `linereader`. Without a terminal
-// the console reads as the end of input.
+// The line reader of input, eof and close (a second text file, or a line of standard
+// input, typed on the console when standard input is the document) and the key reader
+// inkey. Owns LineReader `linereader`. Without a terminal the console reads as the end
+// of input.
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "builtins/io.h"
 #include "core/diag.h"
+#include "core/runstate.h"
 #include "input/sjis.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/stream.h"
 #include "platform/utf8.h"
 
 namespace zam {
@@ -61,45 +64,65 @@ bool isopenfile(const std::string& name) {
     return name == linereader.infname || fileid(name) == fileid(linereader.infp->fd());
 }
 
-int nextbyte() {
-    LineReader& r = linereader;
-    if (r.held >= 0) return std::exchange(r.held, -1);
-    int b = r.infp->getbyte();
-    if (b < 0) r.ateof = true;
-    return b;
-}
+// A stream read line by line: the byte held back from the last line, and whether the
+// end was met.
+struct LineSource {
+    InStream& stream;
+    int& held;
+    bool* ateof;
 
-// The next line of the open file without its line feed, at most max bytes of it; the
-// rest of a longer line (never half a double-byte character) comes with the next call.
-std::string fileline(std::size_t max) {
+    int nextbyte() {
+        if (held >= 0) return std::exchange(held, -1);
+        int b = stream.getbyte();
+        if (b < 0 && ateof) *ateof = true;
+        return b;
+    }
+};
+
+// The next line of a stream without its line feed, at most max bytes of it; the rest
+// of a longer line (never half a double-byte character) comes with the next call.
+std::string fileline(LineSource src, std::size_t max) {
     std::string text;
     while (text.size() < max) {
-        int b = nextbyte();
+        int b = src.nextbyte();
         if (b < 0 || b == '\n') return text;
         bool lead = islead(static_cast<unsigned char>(b));
         if (lead && text.size() + 2 > max) {
-            linereader.held = b;
+            src.held = b;
             return text;
         }
         text += static_cast<char>(b);
         if (lead) {
-            int t = nextbyte();
+            int t = src.nextbyte();
             if (t < 0 || t == '\n') return text;
             text += static_cast<char>(t);
         }
     }
     // The room is full: a line feed right after it still belongs to this line.
-    int b = nextbyte();
-    if (b >= 0 && b != '\n') linereader.held = b;
+    int b = src.nextbyte();
+    if (b >= 0 && b != '\n') src.held = b;
     return text;
+}
+
+// A line of standard input. It is the console's when standard input is the document
+// being formatted (its lines are the document's) or a terminal; otherwise the next
+// line of the redirected input, in the run's encoding (UTF-8 under u).
+int stdinline(Out o) {
+    InStream* in = drv.stdinstream;
+    if (drv.stdinisdoc || !in || isconsole(in->fd())) return consoleline(o);
+    flushscreen();
+    if (!in->started()) in->setutf8(utf8streams);
+    std::string text = fileline({*in, linereader.stdinheld, nullptr}, room(o));
+    checkbreak();
+    return put(o, 0, text);
 }
 
 }  // namespace
 
-// No argument: a line from the console. Otherwise the next line of the file s, which is
-// opened unless it is the file already open; an empty s closes it.
+// No argument: a line of standard input. Otherwise the next line of the file s, which
+// is opened unless it is the file already open; an empty s closes it.
 int fn_input(Out o, const char* s) {
-    if (builtin.nargs == 0) return consoleline(o);
+    if (builtin.nargs == 0) return stdinline(o);
     std::string name(s);
     if (!linereader.infp || name.empty() || !isopenfile(name)) fn_close(o, "");
     if (name.empty()) return 0;
@@ -108,7 +131,7 @@ int fn_input(Out o, const char* s) {
         if (!linereader.infp) errmsg("Can't open file: %s", s);
         linereader.infname = name;
     }
-    return put(o, 0, fileline(room(o)));
+    return put(o, 0, fileline({*linereader.infp, linereader.held, &linereader.ateof}, room(o)));
 }
 
 int fn_eof(Out o, const char*) {
@@ -116,7 +139,9 @@ int fn_eof(Out o, const char*) {
 }
 
 int fn_close(Out, const char*) {
+    int stdinheld = linereader.stdinheld;
     linereader = LineReader{};
+    linereader.stdinheld = stdinheld;
     return 0;
 }
 

@@ -232,10 +232,14 @@ int fn_brsubstr(Out o, std::string_view s, int n, int m) {
     return cut(o, s, blen(s) - std::max<Index>(n, 0), countarg(m), false);
 }
 
+// The rest of s, when no count is written, is the rest of its characters as the
+// counting helpers count them: a lone lead byte at the end (or a NUL) ends it, with a
+// count or without one.
 int fn_jsubstr(Out o, std::string_view s, int n, int m) {
     Index start = bytesof(s, std::max<Index>(n, 0));
+    std::string_view rest = s.substr(static_cast<std::size_t>(start));
     Index count = countarg(m);
-    if (count > 0) count = bytesof(s.substr(static_cast<std::size_t>(start)), count);
+    count = bytesof(rest, count < 0 ? blen(rest) : count);
     return cut(o, s, start, count, true);
 }
 

@@ -85,6 +85,27 @@ TEST_F(StringFnTest, SubstringsAndTrimsNeverSplitACharacter) {
     }
 }
 
+// jsubstr without a count takes the rest of the characters, as a count past the end
+// does: a lone lead byte at the end (or a NUL) is no character in either form.
+TEST_F(StringFnTest, JsubstrTakesTheSameRestWithAndWithoutACount) {
+    struct Row {
+        std::string s;
+        int n;
+        std::string rest;
+    } rows[] = {
+        {"ab\x86", 0, "ab"},          {"ab\x86", 2, ""},
+        {"a\x82\xa0\x82", 1, "\x82\xa0"}, {"\x82", 0, ""},
+        {std::string("a\0b", 3), 0, "a"}, {"a\x82\xa0" "b", 1, "\x82\xa0" "b"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.s + " from " + std::to_string(r.n));
+        builtin.nargs = 2;
+        EXPECT_EQ(run([&](Out o) { return fn_jsubstr(o, r.s, r.n, 0); }), r.rest);
+        builtin.nargs = 3;
+        EXPECT_EQ(run([&](Out o) { return fn_jsubstr(o, r.s, r.n, 9); }), r.rest);
+    }
+}
+
 TEST_F(StringFnTest, ResultsStopAtTheEvaluationBuffer) {
     // With be16 a result holds at most 15 bytes: each pair gives 15 bytes (or just
     // below) and 16 bytes or more.

@@ -3,6 +3,7 @@
 #include "expr/sysvars.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "core/diag.h"
@@ -26,32 +27,32 @@ constexpr int countmax = 1'000'000'000;
 
 // Sorted by name.
 constexpr SysVar sysvars[] = {
-    {"aindent", S, &line.aindent},
+    {"aindent", S, &line.aindent, SysBound::Indent},
     {"apageno", S, &page.apageno, SysBound::Count},
     {"argc", S, &argstate.argc},
-    {"bindent", S, &line.bindent},
+    {"bindent", S, &line.bindent, SysBound::Indent},
     {"cmddot", S, &loop.cmddot},
     {"curc", U, &loop.curc},
     {"error", S, &diag.error, SysBound::Count},
-    {"findent", S, &line.findent},
+    {"findent", S, &line.findent, SysBound::Indent},
     {"ilineno", U, &drv.ilineno},
     {"indent", S, &settings.indent, SysBound::Indent},
     {"indsetflag", S, &line.indsetflag},
     {"linebreak", S, &line.linebreak, SysBound::Count},
-    {"lineno", U, &page.lineno, SysBound::Count},
+    {"lineno", U, &page.lineno, SysBound::Lineno},
     {"linespaced", S, &page.linespaced, SysBound::Count},
     {"mcmddot", S, &loop.mcmddot},
-    {"pagelines", S, &settings.pagelines},
-    {"pageno", S, &page.pageno, SysBound::Count},
+    {"pagelines", S, &settings.pagelines, SysBound::Pagelines},
+    {"pageno", S, &page.pageno, SysBound::Pageno},
     {"ppflag", S, &page.ppflag},
     {"prevc", U, &loop.prevc},
-    {"pwidth", S, &page.pwidth},
+    {"pwidth", S, &page.pwidth, SysBound::Pwidth},
     {"sol2flag", S, &loop.sol2flag},
     {"solflag", S, &loop.solflag},
     {"spacelines", S, &page.spacelines, SysBound::Count},
     {"vexpflag", S, &line.vexpflag},
     {"wexpflag", S, &line.wexpflag},
-    {"width", S, &settings.width},
+    {"width", S, &settings.width, SysBound::Width},
     {"xpos", S, &line.xpos, SysBound::Xpos},
 };
 static_assert(std::size(sysvars) == 27);
@@ -66,18 +67,29 @@ const SysVar* findsysvar(std::string_view name) {
     return it != std::end(sysvars) && it->name == name ? it : nullptr;
 }
 
-void syswrite(const SysVar& v, int value) {
+// The range an assignment to an entry is brought into (the bounds of the command that
+// sets the field, where one does).
+SysRange sysrange(const SysVar& v) {
+    const Settings& s = settings;
     switch (v.bound) {
     case SysBound::Any: break;
-    case SysBound::Count: value = std::clamp(value, -countmax, countmax); break;
-    // No line holds more columns than colpos describes; a larger indentation only
-    // overflows the arithmetic of the blanks that make it.
-    case SysBound::Indent: value = std::min(value, maxcols); break;
+    case SysBound::Count: return {-countmax, countmax};
     // The columns of the line are those built so far: an assignment may shorten the line,
     // never point past its bytes.
-    case SysBound::Xpos: value = std::clamp(value, 0, line.xpos); break;
+    case SysBound::Xpos: return {0, line.xpos};
+    case SysBound::Width: return {s.indent + 2, 250};
+    case SysBound::Indent: return {0, std::max(s.width - 2, 0)};
+    case SysBound::Pwidth: return {0, 250};
+    case SysBound::Pagelines: return {0, 255};
+    case SysBound::Pageno: return {0, 32767};
+    case SysBound::Lineno: return {0, s.pagelines};
     }
-    *v.field = value;
+    return {INT_MIN, INT_MAX};
+}
+
+void syswrite(const SysVar& v, int value) {
+    SysRange r = sysrange(v);
+    *v.field = std::clamp(value, r.min, std::max(r.min, r.max));
 }
 
 double sysvalue(const SysVar& v) {

@@ -1,5 +1,5 @@
 // Include files: the names tried, the nested run over the file with its own recovery
-// point, and the depth bound.
+// point, and the depth bound (shared with calls and text runs: maxnesting).
 #include "command/include.h"
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "format/line.h"
 #include "input/filename.h"
 #include "input/reader.h"
+#include "platform/stack.h"
 #include "platform/stream.h"
 #include "platform/utf8.h"
 
@@ -21,16 +22,16 @@ namespace zam {
 
 namespace {
 
-int incldepth = 0;   // includes in progress
-
-// Counts one level of includes for as long as it is in scope.
+// Counts one level of nesting for as long as it is in scope; at the bound, or when the
+// stack is nearly used up, the include is refused, so a file that includes itself ends
+// with a message, not a stack overflow.
 class IncludeLevel {
 public:
     explicit IncludeLevel(const std::string& name) {
-        if (incldepth >= maxincludedepth) errmsg("Include too deep: %s", name.c_str());
-        incldepth++;
+        if (drv.nesting >= maxnesting || stacklow()) errmsg("Include too deep: %s", name.c_str());
+        drv.nesting++;
     }
-    ~IncludeLevel() { incldepth--; }
+    ~IncludeLevel() { drv.nesting--; }
     IncludeLevel(const IncludeLevel&) = delete;
     IncludeLevel& operator=(const IncludeLevel&) = delete;
 };

@@ -7,10 +7,6 @@
 
 namespace zam {
 
-// Deepest nesting of includes; one more is refused with "Include too deep: %s", so a
-// file that includes itself ends with a message instead of a stack overflow.
-inline constexpr int maxincludedepth = 48;
-
 // The default extension of include names, tried in both spellings since names are
 // case-sensitive here.
 inline constexpr const char* inclext[] = {"ZAM", "zam"};

@@ -29,6 +29,7 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/locale.h"
+#include "platform/stack.h"
 #include "platform/stream.h"
 #include "platform/utf8.h"
 
@@ -84,6 +85,7 @@ void startup(char** argv) {
     static InStream stdinstream(0, true);
     static OutStream stdoutstream(1, "(output)");
     drv.infile = &stdinstream;
+    drv.stdinstream = &stdinstream;
     drv.outfile = &stdoutstream;
     outfiles.stdoutstream = &stdoutstream;
     noteinput();
@@ -209,6 +211,7 @@ void runone() {
     drv.inrun = false;
     if (drv.readstdin) {
         checkstdin();
+        drv.stdinisdoc = true;
         runone();
     }
     drv.inrun = false;
@@ -241,6 +244,7 @@ int run(int argc, char** argv) {
     resetstate();
     ending = false;
     markstack();
+    markstackbase();
     int status = 2;
     try {
         runall(argc, argv);

@@ -1,7 +1,13 @@
-// Classification of command-line arguments into input files and options.
+// Classification of command-line arguments into input files and options; runs of the
+// whole program in one process.
 #include "driver/driver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace zam {
 namespace {
@@ -22,6 +28,37 @@ TEST(Driver, IsFileArg) {
         SCOPED_TRACE(r.arg);
         EXPECT_EQ(isfilearg(r.arg), r.file);
     }
+}
+
+// Runs the program in this process with the arguments (the program name added) and
+// returns what it wrote to standard output.
+std::string runcaptured(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    std::string prog = "zam";
+    argv.push_back(prog.data());
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::fflush(stdout);
+    FILE* tmp = std::tmpfile();
+    int saved = dup(1);
+    dup2(fileno(tmp), 1);
+    run(static_cast<int>(argv.size() - 1), argv.data());
+    dup2(saved, 1);
+    close(saved);
+    std::string out;
+    std::rewind(tmp);
+    for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
+    std::fclose(tmp);
+    return out;
+}
+
+// A table that hz changed in one run is back to its default in the next run of the
+// same process: full-width A, and the katakana of half-width ｱ.
+TEST(Driver, SecondRunStartsWithTheDefaultWidthTables) {
+    const std::string query = "-?zen(\"A\") zen2(\"\xB1\")";
+    EXPECT_EQ(runcaptured({"-/", "-hz/A\x82\x61\xB1\x83\x43", query}),
+              "\x82\x61\x83\x43\r\n\x1A");
+    EXPECT_EQ(runcaptured({"-/", query}), "\x82\x60\x83\x41\r\n\x1A");
 }
 
 }  // namespace

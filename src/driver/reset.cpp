@@ -26,6 +26,7 @@
 #include "format/replace.h"
 #include "format/rules.h"
 #include "input/reader.h"
+#include "input/sjis.h"
 #include "macro/macro.h"
 #include "output/codelists.h"
 #include "output/justify.h"
@@ -39,6 +40,7 @@ void resetstate() {
     drv = RunState{};
     diag = DiagState{};
     in = InputState{};
+    resetzentables();   // hz changes the half/full-width tables
     val = ValueState{};
     vars = VarState{};
     parse = ParseState{};

@@ -2,12 +2,15 @@
 // evaluates while it parses, or only scans in skip mode.
 #include "expr/parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "core/diag.h"
 #include "core/settings.h"
@@ -17,6 +20,7 @@
 #include "expr/value.h"
 #include "expr/vars.h"
 #include "input/sjis.h"
+#include "platform/stack.h"
 
 namespace zam {
 
@@ -85,28 +89,74 @@ int span(const char* from, const char* to) { return static_cast<int>(to - from);
 
 const char* ws(const char* p) { return skipsp(p); }
 
+// Where the bracketed primaries of one skip run ended. A malformed text of groups and
+// calls nested in one another is otherwise scanned again at every level (a scan that
+// fails leaves the bytes to the level around it, which reads them once more), in time
+// that doubles with each level. While skip mode lasts nothing is evaluated, so the text
+// cannot change, and a primary that starts at the same byte ends at the same place:
+// each one is scanned once per skip run and then looked up.
+struct SkipMemo {
+    struct Entry {
+        const char* end;   // where the primary ended
+        int unclosed;      // the unclosed mark it left
+        int peak;          // the deepest nesting it reached, from its own level
+        long quieted;      // the errors quiet mode passed over in it
+    };
+    std::unordered_map<const char*, Entry> ends;
+    const char* from = nullptr;   // the text the skip run scans (null: no skip run)
+    const char* to = nullptr;     // its end
+};
+SkipMemo memo;
+
+// A skip run: from the moment skip mode is taken up until it is left. The scope that
+// takes it up owns the memo and empties it at the end, before anything is evaluated.
+class SkipRun {
+public:
+    explicit SkipRun(const char* text) : owner_(val.noeval && memo.from == nullptr) {
+        if (!owner_) return;
+        memo.from = text;
+        memo.to = text + std::strlen(text);
+    }
+    ~SkipRun() {
+        if (!owner_) return;
+        memo.ends.clear();
+        memo.from = memo.to = nullptr;
+    }
+    SkipRun(const SkipRun&) = delete;
+    SkipRun& operator=(const SkipRun&) = delete;
+
+private:
+    bool owner_;
+};
+
 // Holds skip mode on for a construct that is not evaluated; restores it afterwards.
 class SkipIf {
 public:
-    explicit SkipIf(bool skip) : saved_(val.noeval) { if (skip) val.noeval = 1; }
+    explicit SkipIf(bool skip)
+        : saved_(std::exchange(val.noeval, skip ? 1 : val.noeval)), run_(parse.exprstart) {}
     ~SkipIf() { val.noeval = saved_; }
     SkipIf(const SkipIf&) = delete;
     SkipIf& operator=(const SkipIf&) = delete;
 
 private:
     int saved_;
+    SkipRun run_;   // made after skip mode is taken up
 };
 
-// Counts one level of nesting; past maxexprdepth the expression is refused, even in
-// quiet mode, since the parser cannot go on below that point.
+// Counts one level of nesting; past maxexprdepth (or with the stack nearly used up) the
+// expression is refused, even in quiet mode, since the parser cannot go on below that
+// point. Inside a macro called from an expression the refusal ends the program: the
+// callers would otherwise go on with an empty value in place of the call's.
 class Nest {
 public:
     Nest() {
-        if (++parse.depth > maxexprdepth) {
+        if (++parse.depth > maxexprdepth || stacklow()) {
             parse.depth--;
             const char* cut = parse.exprstart;  // the first 40 bytes or so, characters whole
             while (*cut != '\0' && cut < parse.exprstart + 40) cut += charlen(cut);
-            errmsg("Expression too deep: %.*s...", span(parse.exprstart, cut), parse.exprstart);
+            int n = span(parse.exprstart, cut);
+            if (parse.calls > 0) fatalmsg("Expression too deep: %.*s...", n, parse.exprstart);
+            errmsg("Expression too deep: %.*s...", n, parse.exprstart);
         }
         if (parse.depth > parse.peak) parse.peak = parse.depth;
     }
@@ -696,6 +746,32 @@ void name() {
 // expression of a few hundred bytes (groups and calls nested in one another, each
 // scanned again at every level) can keep the parser busy for seconds without reading
 // or calling anything.
+// A bracketed primary met again in the same skip run: taken from the memo, unless the
+// nesting would now pass the bound or an error passed over in quiet mode is due now.
+bool remembered(const char* p) {
+    auto it = memo.ends.find(p);
+    if (it == memo.ends.end()) return false;
+    const SkipMemo::Entry& e = it->second;
+    if (parse.depth + e.peak > maxexprdepth || (e.quieted > 0 && !settings.nwflag)) return false;
+    parse.exprp = e.end;
+    parse.unclosed = e.unclosed;
+    parse.peak = std::max(parse.peak, parse.depth + e.peak);
+    parse.quieted += e.quieted;
+    return true;
+}
+
+// The primary at p by its first byte c.
+void primaryof(const char* p, unsigned char c) {
+    if (c == '(' || c == '[') group();
+    else if (c == '{') brace();
+    else if (c == '"') literal();
+    else if (c == '\'') charconst();
+    else if (c == '`') raw();
+    else if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) sysvarref();
+    else if (c < 0x80 && !isnamestart(c)) number();
+    else name();
+}
+
 void primary() {
     pollbreak();
     Nest nest;
@@ -709,14 +785,17 @@ void primary() {
         val.valnum = 0;
     }
     auto c = static_cast<unsigned char>(*p);
-    if (c == '(' || c == '[') group();
-    else if (c == '{') brace();
-    else if (c == '"') literal();
-    else if (c == '\'') charconst();
-    else if (c == '`') raw();
-    else if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) sysvarref();
-    else if (c < 0x80 && !isnamestart(c)) number();
-    else name();
+    bool memoable = val.noeval && memo.from != nullptr && p >= memo.from && p < memo.to &&
+                    (c == '(' || c == '[' || c == '`' || c == '{');
+    if (!memoable) return primaryof(p, c);
+    if (remembered(p)) return;
+    int peak = parse.peak;
+    long quieted = parse.quieted;
+    parse.peak = parse.depth;
+    primaryof(p, c);
+    memo.ends[p] = {parse.exprp, parse.unclosed, parse.peak - parse.depth,
+                    parse.quieted - quieted};
+    parse.peak = std::max(peak, parse.peak);
 }
 
 }  // namespace
@@ -779,6 +858,7 @@ int exprto(char* out, const char* lim, const char* text, const char** end, int m
     mode &= ~(evalnumonly | evalkeepnum);
     ExprScope saved;
     const char* p = ws(text);
+    SkipRun skiprun(p);
     parse.exprp = parse.exprstart = p;
     val.valbuf = out;
     val.valend = lim;

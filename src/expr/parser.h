@@ -20,6 +20,7 @@ struct ParseState {
     int peak = 0;                     // the deepest nesting reached, for the compiled form
     long quieted = 0;                 // errors passed over in quiet mode (nw), counted so
                                       // that a quiet scan can tell a clean text
+    int calls = 0;                    // macro calls made from expressions in progress
 };
 extern ParseState parse;              // defined in parser.cpp
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expr/exprtest.h"
+#include "platform/stack.h"
 
 namespace zam {
 namespace {
@@ -298,6 +299,22 @@ TEST_F(ExprTest, DeepNestingIsRefused) {
     }
     EXPECT_EQ(parse.depth, 0);
     EXPECT_EQ(eval("1 + 1").text, "2");
+}
+
+// The stack guard refuses nesting below the count bound when the stack left is short:
+// with 16 KiB allowed, 200 brackets are refused with the bound's message; with the
+// guard off they evaluate.
+TEST_F(ExprTest, NestingStopsWhereTheStackRunsShort) {
+    std::string deep = std::string(200, '(') + "1" + std::string(200, ')');
+    stackdetail::base = static_cast<const char*>(__builtin_frame_address(0));
+    stackdetail::usable = 16u << 10;
+    Outcome o = eval(deep);
+    stackdetail::base = nullptr;
+    EXPECT_EQ(o.error, "Expression too deep: " + std::string(40, '(') + "...");
+    EXPECT_EQ(parse.depth, 0);
+    o = eval(deep);
+    EXPECT_EQ(o.error, "");
+    EXPECT_EQ(o.text, "1");
 }
 
 TEST_F(ExprTest, TheEndOfTheTextIsNeverPassed) {

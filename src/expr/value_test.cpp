@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "expr/exprtest.h"
 #include "expr/sysvars.h"
+#include "format/line.h"
 #include "output/pagestate.h"
 
 namespace zam {
@@ -130,18 +133,70 @@ TEST_F(ExprTest, SystemVariablesReadAndWriteTheirFields) {
     double num = 0;
     EXPECT_EQ(readname(".width", &num), "");
     EXPECT_EQ(num, 72);
+    // A field no command sets takes the number truncated toward zero.
+    writename(".ppflag", "3.9");
+    EXPECT_EQ(page.ppflag, 3);
+    writename(".ppflag", "-3.9");
+    EXPECT_EQ(page.ppflag, -3);
+    writename(".ppflag", "abc");
+    EXPECT_EQ(page.ppflag, 24930);
     writename(".width", "3.9");
     EXPECT_EQ(settings.width, 3);
-    writename(".width", "-3.9");
-    EXPECT_EQ(settings.width, -3);
-    writename(".width", "abc");
-    EXPECT_EQ(settings.width, 24930);
     page.lineno = -1;
     readname(".lineno", &num);
     EXPECT_EQ(num, 4294967295.0);  // unsigned
     page.lineno = 1;
     readname(".pageno", &num);
     EXPECT_EQ(num, 1);
+}
+
+// Every entry of the table, written below and above its range: a field a command sets
+// keeps that command's range (w, i and the indentation columns, ps, pl, pg, ln), a
+// count stays clear of the 32-bit ends, xpos stays within the line built so far, and
+// the rest take any integer. The first rows are the values that once overflowed the
+// formatter's arithmetic.
+TEST_F(ExprTest, SystemVariableWritesKeepTheirBounds) {
+    constexpr int lo = -2147483647 - 1;
+    constexpr int hi = 2147483647;
+    struct Row {
+        const char* name;
+        int low, lowstored;
+        int high, highstored;
+    } rows[] = {
+        {"bindent", lo, 0, hi, 70},         {"pagelines", -1, 0, hi, 255},
+        {"width", lo, 6, hi, 250},          {"pwidth", lo, 0, hi, 250},
+        {"aindent", lo, 0, 71, 70},         {"findent", -1, 0, 100, 70},
+        {"indent", lo, 0, 71, 70},          {"pageno", -1, 0, 32768, 32767},
+        {"lineno", -1, 0, 59, 58},          {"xpos", -1, 0, 6, 5},
+        {"apageno", lo, -1000000000, hi, 1000000000},
+        {"error", lo, -1000000000, hi, 1000000000},
+        {"linebreak", lo, -1000000000, hi, 1000000000},
+        {"linespaced", lo, -1000000000, hi, 1000000000},
+        {"spacelines", lo, -1000000000, hi, 1000000000},
+        {"argc", lo, lo, hi, hi},           {"indsetflag", lo, lo, hi, hi},
+        {"ppflag", lo, lo, hi, hi},         {"vexpflag", lo, lo, hi, hi},
+        {"wexpflag", lo, lo, hi, hi},       {"solflag", lo, lo, hi, hi},
+        {"sol2flag", lo, lo, hi, hi},       {"cmddot", lo, lo, hi, hi},
+        {"mcmddot", lo, lo, hi, hi},        {"curc", lo, lo, hi, hi},
+        {"prevc", lo, lo, hi, hi},          {"ilineno", lo, lo, hi, hi},
+    };
+    static_assert(std::size(rows) == 27, "one row per system variable");
+    for (const Row& r : rows) {
+        for (auto [value, stored] : {std::pair{r.low, r.lowstored}, std::pair{r.high, r.highstored}}) {
+            SCOPED_TRACE(std::string(r.name) + " = " + std::to_string(value));
+            // The ranges that depend on other fields: width 72 with indent 4 (so the
+            // width is at least 6 and an indentation at most 70), 58 lines a page, a
+            // line of 5 columns.
+            settings.width = 72;
+            settings.indent = 4;
+            settings.pagelines = 58;
+            line.xpos = 5;
+            const SysVar* v = findsysvar(r.name);
+            ASSERT_NE(v, nullptr);
+            writename(std::string(".") + r.name, std::to_string(value));
+            EXPECT_EQ(*v->field, stored);
+        }
+    }
 }
 
 TEST_F(ExprTest, SystemVariableTableIsComplete) {

@@ -3,6 +3,7 @@
 #include "macro/body.h"
 
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "command/executor.h"
@@ -17,6 +18,7 @@
 #include "macro/define.h"
 #include "macro/macro.h"
 #include "macro/statements.h"
+#include "platform/stack.h"
 
 namespace zam {
 
@@ -59,14 +61,15 @@ public:
 
 }  // namespace
 
-NestScope::NestScope(std::string_view what) {
-    if (macro.nesting >= maxnesting)
+NestScope::NestScope(std::string_view what, bool counted) : counted_(counted) {
+    if (!counted) return;
+    if (drv.nesting >= maxnesting || stacklow())
         fatalmsg("Nesting too deep: %.*s", static_cast<int>(what.size()), what.data());
-    ++macro.nesting;
+    ++drv.nesting;
 }
 
 void runtext(const char* text, std::size_t len) {
-    NestScope nest(macro.curname);
+    NestScope nest(macro.curname, !std::exchange(macro.callbody, false));
     NestedText saved;
     TextRunScope run;
     saved.usetext(text, len);

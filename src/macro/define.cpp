@@ -229,7 +229,7 @@ private:
 // the room of the last call made at its level (entries and texts are written over).
 ArgList& levellist() {
     static std::vector<std::unique_ptr<ArgList>> lists;
-    auto level = static_cast<std::size_t>(macro.nesting);
+    auto level = static_cast<std::size_t>(drv.nesting);
     if (lists.size() <= level) lists.resize(level + 1);
     if (!lists[level]) lists[level] = std::make_unique<ArgList>();
     return *lists[level];
@@ -256,6 +256,30 @@ const NameCache::Entry& lookupname(std::string_view name) {
 }
 
 namespace {
+
+// A macro called from an expression: its body's expressions count their nesting from 0,
+// so that a call spends one level of the call bound (maxnesting) and not the nesting of
+// the expression it was made in; the stack guard bounds what the two make together.
+// While it runs, reaching the expression bound is fatal (parser.cpp, Nest).
+class ExprCallScope {
+public:
+    ExprCallScope() : depth_(parse.depth), peak_(parse.peak) {
+        parse.depth = 0;
+        parse.peak = 0;
+        parse.calls++;
+    }
+    ~ExprCallScope() {
+        parse.depth = depth_;
+        parse.peak = peak_;
+        parse.calls--;
+    }
+    ExprCallScope(const ExprCallScope&) = delete;
+    ExprCallScope& operator=(const ExprCallScope&) = delete;
+
+private:
+    int depth_;
+    int peak_;
+};
 
 // Calls in expressions met lately, by where their argument primary starts. A call
 // site is met again and again (a loop, a recursive body), and finding where its
@@ -311,6 +335,8 @@ void callmacro(std::shared_ptr<const Definition> def, const char* argtext, int s
         if (!share) bindparams(def->params, list, argc);
         clearreply();
         KeptScope keep(&def->kept);
+        // A block body runs as a text run, counted with this call (NestScope above).
+        macro.callbody = def->body.type == itemblock || def->body.type == itemexpblock;
         runitem(&def->body, 1);
     }
     // A return (or break, continue, an error) ends this body only.
@@ -411,7 +437,10 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
     }
     ReplyScope reply;
     std::shared_ptr<ElementCut> cut = site ? site->cut : nullptr;
-    callmacro(std::move(def), argtext.c_str(), funcstyle, cut.get());
+    {
+        ExprCallScope body;
+        callmacro(std::move(def), argtext.c_str(), funcstyle, cut.get());
+    }
     if (num && replystate.numdue && lim - out >= numtextroom) {
         // The value stays a number alone; its text, the number's own, is made where
         // it is needed and fits there.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "command/keptlines.h"
+#include "core/runstate.h"
 #include "expr/args.h"
 
 namespace zam {
@@ -57,11 +58,6 @@ inline constexpr int ctlcontinue = 1;
 inline constexpr int ctlbreak = 2;
 inline constexpr int ctlreturn = -1;   // also set by an error inside a block
 
-// Macro calls and text runs that may be open at once. Every level costs stack (a text
-// run is a formatting loop that runs command lines); reaching the bound is the fatal
-// "Nesting too deep: %s", so endless recursion ends with a message, not a crash.
-inline constexpr int maxnesting = 1000;
-
 struct MacroState {
     // Definitions by name (a running call holds its own reference, so a body may
     // redefine or delete the macro that runs it).
@@ -73,7 +69,7 @@ struct MacroState {
     int ctlflag = ctlnone; // 0, continue, break, or return/error (ctl* above)
     int textruns = 0;      // text runs in progress
     int framebase = 0;     // text runs in progress when the innermost loop or call began
-    int nesting = 0;       // calls and text runs in progress, at most maxnesting
+    bool callbody = false; // the next text run is the block body of the call starting
     std::uint64_t localframe = 0;  // the running macro's local scope (0: the top level)
     std::uint64_t frames = 0;      // local scopes opened so far (each gets a new number)
 };
@@ -107,13 +103,20 @@ private:
     const char* saved_;
 };
 
-// Counts one call or text run for the life of the scope; past maxnesting it is fatal.
+// Counts one call or text run in drv.nesting (shared with includes, core/runstate.h)
+// for the life of the scope; past maxnesting it is fatal. Not counted: the text run of a
+// call's own block body, which is part of the call.
 class NestScope {
 public:
-    explicit NestScope(std::string_view what);
-    ~NestScope() { --macro.nesting; }
+    explicit NestScope(std::string_view what, bool counted = true);
+    ~NestScope() {
+        if (counted_) --drv.nesting;
+    }
     NestScope(const NestScope&) = delete;
     NestScope& operator=(const NestScope&) = delete;
+
+private:
+    bool counted_;
 };
 
 // The innermost loop or call begins: break, continue and return end the text runs
