@@ -1,8 +1,10 @@
-// The command u: UTF-8 mode for the whole run.
+// The commands u (UTF-8 mode for the whole run) and ua (ambiguous-width characters
+// read as narrow Western ones in that mode).
 #include "command/commands.h"
 #include "command/params.h"
 #include "core/settings.h"
 #include "core/utf8mode.h"
+#include "input/charmodel.h"
 
 namespace zam {
 
@@ -17,6 +19,14 @@ void cmd_u(const char* p) {
         settings.nrflag = settings.nzflag = flag ? 255 : 0;
     }
     settings.uflag = flag;
+    syncchars();
+}
+
+// Takes effect at once for the characters formatted from now on; the characters keep
+// their own codes, so what is written back does not change. Nothing in Shift-JIS mode.
+void cmd_ua(const char* p) {
+    flagparam(p, settings.uaflag);
+    syncchars();
 }
 
 }  // namespace zam

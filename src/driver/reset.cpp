@@ -25,6 +25,7 @@
 #include "format/modestack.h"
 #include "format/replace.h"
 #include "format/rules.h"
+#include "input/charmodel.h"
 #include "input/reader.h"
 #include "macro/macro.h"
 #include "output/codelists.h"
@@ -36,6 +37,7 @@ namespace zam {
 
 void resetstate() {
     settings = Settings{};
+    syncchars();
     drv = RunState{};
     diag = DiagState{};
     in = InputState{};

@@ -130,7 +130,23 @@ int enlarge(Code c, int w, int s, int& pos) {
     return w;
 }
 
-// Stores the cell of c at column s (byte pos) and returns the new line end [cols].
+// A combining mark, variation selector or joiner (UTF-8 mode) after a body character is
+// stored in that character's cell and takes no column: it is never parted from it. At the
+// start of a line it takes a column of its own.
+[[gnu::noinline]] bool joincell(Code c, int s, int pos) {
+    if (line.setup || s <= line.bindent || line.osolflag || !isjoining(c)) return false;
+    if (!line.kanjimode) {
+        line.kanjimode = true;
+        ++line.shiftcount;
+    }
+    line.linebuf[pos] = static_cast<char>(c >> 8);
+    line.linebuf[pos + 1] = static_cast<char>(c);
+    line.colpos[s] = pos + 2;
+    return true;
+}
+
+// Stores the cell of c at column s (byte pos) and returns the new line end [cols]; s
+// itself when c joined the cell before it.
 inline int putcell(Code c, int s, int pos) {
     int w = 1;
     if (c < 0x100) {
@@ -140,6 +156,7 @@ inline int putcell(Code c, int s, int pos) {
         }
         line.linebuf[pos++] = static_cast<char>(c);
     } else {
+        if (c >= chars.narrowfrom && joincell(c, s, pos)) [[unlikely]] return s;
         if (!line.kanjimode) {
             line.kanjimode = true;
             ++line.shiftcount;
@@ -147,7 +164,7 @@ inline int putcell(Code c, int s, int pos) {
         line.linebuf[pos] = static_cast<char>(c >> 8);
         line.linebuf[pos + 1] = static_cast<char>(c);
         pos += 2;
-        if (c < 0x8540 || c > 0x869E) {
+        if ((c < 0x8540 || c > 0x869E) && (c < chars.narrowfrom || !isnarrowdb(c))) {
             w = 2;
             line.colpos[s + 1] = line.colpos[s];
         }
@@ -205,6 +222,7 @@ void laddc(Code c) {
     int pos = line.colpos[s];
     if (s > maxcols - maxcell || pos > linebytemax - 2) linefull();
     int xpos = putcell(c, s, pos);
+    if (xpos == s) [[unlikely]] return;   // joined the cell before it
     if (settings.wlflag) return bytelimit(s, xpos);
     if (settings.wflag) {
         if (xpos <= settings.width) fold.hangflag = false;
