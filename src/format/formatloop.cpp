@@ -357,16 +357,18 @@ void onfullspace() {
 void onchar(Code c) {
     loop.solflag = loop.sol2flag = 0;
     if (line.osolflag) bodystart();
-    if (c >= chars.userfrom && isjoining(c) && line.xpos > line.bindent) [[unlikely]] {
-        // A mark or joiner goes into the cell before it: no spacing test sees it, and the
-        // character it joins stays the previous one.
-        laddc(c);
-        loop.curc = 0;
-        return;
-    }
     // sjspace and ssspace after a half-width blank, the Japanese/Western space of as,
     // and the gap point of alignment.
-    if (!line.leadflag && spacingwanted()) textspacing(c);
+    if (!line.leadflag && spacingwanted()) {
+        if (c >= chars.userfrom && isjoiningdb(c) && line.xpos > line.bindent) [[unlikely]] {
+            // A mark or joiner goes into the cell before it: no spacing test sees it, and
+            // the character it joins stays the previous one.
+            laddc(c);
+            loop.curc = 0;
+            return;
+        }
+        textspacing(c);
+    }
     loop.alignwas = (settings.aflag | settings.abflag) != 0;
     laddc(c);
     if (!line.leadflag) return;

@@ -58,10 +58,12 @@ inline bool isjapanese(Code c) {
 // Full-width symbols: in UTF-8 mode not those that are narrow or Japanese there.
 inline bool isfullsym(Code c) {
     if (!((c >= 0x8141 && c <= 0x824E) || c > 0xEA9E)) return false;
-    return c < chars.narrowfrom || (!isnarrowdb(c) && charclass(c) != cwide);
+    if (c < chars.narrowfrom) return true;
+    CharClass k = charclass(c);
+    return !isnarrowdb(c) && (k == cambig || k == cnone);
 }
 // Columns a character takes before enlargement.
-inline int colwidth(Code c) { return ishalf(c) ? 1 : 2; }
+inline int colwidth(Code c) { return ishalf(c) || isjoiningdb(c) ? 1 : 2; }
 
 // The line as the writer and justification read it (defined in linebuf.cpp).
 void lreset();

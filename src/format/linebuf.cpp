@@ -134,7 +134,7 @@ int enlarge(Code c, int w, int s, int& pos) {
 // stored in that character's cell and takes no column: it is never parted from it. At the
 // start of a line it takes a column of its own.
 [[gnu::noinline]] bool joincell(Code c, int s, int pos) {
-    if (line.setup || s <= line.bindent || line.osolflag || !isjoining(c)) return false;
+    if (line.setup || s <= line.bindent || line.osolflag) return false;
     if (!line.kanjimode) {
         line.kanjimode = true;
         ++line.shiftcount;
@@ -145,9 +145,10 @@ int enlarge(Code c, int w, int s, int& pos) {
     return true;
 }
 
-// Stores the cell of c at column s (byte pos) and returns the new line end [cols]; s
-// itself when c joined the cell before it.
-inline int putcell(Code c, int s, int pos) {
+// Stores the cell of c at column s (byte pos) and returns the new line end [cols]; a
+// double-byte c takes one column when narrow is set. Inline: laddc runs it for every
+// character.
+[[gnu::always_inline]] inline int putcell(Code c, int s, int pos, bool narrow) {
     int w = 1;
     if (c < 0x100) {
         if (line.kanjimode) {
@@ -156,7 +157,6 @@ inline int putcell(Code c, int s, int pos) {
         }
         line.linebuf[pos++] = static_cast<char>(c);
     } else {
-        if (c >= chars.narrowfrom && joincell(c, s, pos)) [[unlikely]] return s;
         if (!line.kanjimode) {
             line.kanjimode = true;
             ++line.shiftcount;
@@ -164,7 +164,7 @@ inline int putcell(Code c, int s, int pos) {
         line.linebuf[pos] = static_cast<char>(c >> 8);
         line.linebuf[pos + 1] = static_cast<char>(c);
         pos += 2;
-        if ((c < 0x8540 || c > 0x869E) && (c < chars.narrowfrom || !isnarrowdb(c))) {
+        if (!narrow) {
             w = 2;
             line.colpos[s + 1] = line.colpos[s];
         }
@@ -193,7 +193,7 @@ void setupcell(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
     if (s + 2 <= settings.width && s <= maxcols - maxcell && pos <= linebytemax - 2) {
-        putcell(c, s, pos);
+        putcell(c, s, pos, c > 0xFF && (isnarrowdb(c) || isjoiningdb(c)));
     }
 }
 
@@ -211,6 +211,18 @@ void bytelimit(int s, int xpos) {
     }
 }
 
+// After the cell of the character at column s, the line ending at column xpos: the
+// byte limit, the margin, the flush of a long line without w.
+[[gnu::always_inline]] inline void settle(int s, int xpos) {
+    if (settings.wlflag) return bytelimit(s, xpos);
+    if (settings.wflag) {
+        if (xpos <= settings.width) fold.hangflag = false;
+        else overmargin(s);
+    } else if (xpos > flushcol) {
+        flushline();
+    }
+}
+
 }  // namespace
 
 // The common path (a half-width letter, w on, no wl, no pj) is kept short: it runs
@@ -221,15 +233,18 @@ void laddc(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
     if (s > maxcols - maxcell || pos > linebytemax - 2) linefull();
-    int xpos = putcell(c, s, pos);
-    if (xpos == s) [[unlikely]] return;   // joined the cell before it
-    if (settings.wlflag) return bytelimit(s, xpos);
-    if (settings.wflag) {
-        if (xpos <= settings.width) fold.hangflag = false;
-        else overmargin(s);
-    } else if (xpos > flushcol) {
-        flushline();
+    // The two-byte half-width forms take one column; from narrowfrom on (UTF-8 mode) the
+    // character model says, and a mark or joiner may join the cell before it.
+    if (c < 0x100) return settle(s, putcell(c, s, pos, false));
+    bool narrow = c >= 0x8540 && c <= 0x869E;
+    if (c >= chars.narrowfrom) [[unlikely]] {
+        narrow = isnarrowdb(c);
+        if (!narrow && isjoiningdb(c)) [[unlikely]] {
+            if (joincell(c, s, pos)) return;
+            narrow = true;   // no cell before it: a column of its own
+        }
     }
+    settle(s, putcell(c, s, pos, narrow));
 }
 
 void lrepeat(Code c, int n) {

@@ -28,11 +28,12 @@ CharClass classof(UniKind k) {
     return cwide;
 }
 
-inline void setnarrow(Code c, bool on) {
+inline void setbit(std::array<std::uint64_t, 0x10000 / 64>& bits, Code c, bool on) {
     std::uint64_t bit = std::uint64_t{1} << (c & 63);
-    if (on) chars.narrow[c >> 6] |= bit;
-    else chars.narrow[c >> 6] &= ~bit;
+    if (on) bits[c >> 6] |= bit;
+    else bits[c >> 6] &= ~bit;
 }
+inline void setnarrow(Code c, bool on) { setbit(chars.narrow, c, on); }
 
 // A code given out by the conversion: its kind, and its width.
 void learn(unsigned code, std::uint32_t cp, UniKind kind) {
@@ -41,7 +42,9 @@ void learn(unsigned code, std::uint32_t cp, UniKind kind) {
     unsigned k = ((code >> 8) - 0xF0) * 188 + (t < 0x80 ? t - 0x40 : t - 0x80 + 63);
     CharClass c = classof(kind);
     chars.kinds[k] = c;
-    setnarrow(code, c != cwide && (c != cambig || chars.ua));
+    bool joins = c == cmark || c == cjoiner;
+    setbit(chars.joining, code, joins);
+    setnarrow(code, c != cwide && !joins && (c != cambig || chars.ua));
     if (cp == 0xFEFF) chars.bom = code;
 }
 
@@ -80,7 +83,7 @@ void syncchars() {
     Utf8Codec* codec = utf8 ? utf8codec() : nullptr;
     if (!codec) utf8 = ua = false;
     if (utf8 == chars.utf8 && ua == chars.ua) return;
-    chars = CharModel{};
+    if (chars.utf8) chars = CharModel{};   // the Shift-JIS model is the model's start
     if (!utf8) return;
     chars.utf8 = true;
     chars.ua = ua;

@@ -30,10 +30,13 @@ inline constexpr unsigned userlast = 0xF9FC;
 inline constexpr int usercodes = 10 * 188;
 
 struct CharModel {
+    // The two-byte half-width forms 0x8540..0x869E: five whole words, then 0x8680..0x869E.
     CharModel() {
-        for (Code c = 0x8540; c <= 0x869E; ++c) narrow[c >> 6] |= std::uint64_t{1} << (c & 63);
+        for (unsigned w = 0x8540 >> 6; w < 0x8680 >> 6; ++w) narrow[w] = ~std::uint64_t{0};
+        narrow[0x8680 >> 6] = (std::uint64_t{1} << (0x869F - 0x8680)) - 1;
     }
     std::array<std::uint64_t, 0x10000 / 64> narrow{};  // a bit per code: one column
+    std::array<std::uint64_t, 0x10000 / 64> joining{}; // a bit per mark and joiner
     unsigned userfrom = 0x10000;    // first code with a kind of its own (UTF-8 mode)
     unsigned narrowfrom = 0x10000;  // narrow bits are read from this code up
     std::array<CharClass, usercodes> kinds{};  // the kind of each user-defined code
@@ -48,6 +51,8 @@ void syncchars();
 
 // True when the double-byte code c takes one column.
 inline bool isnarrowdb(Code c) { return (chars.narrow[c >> 6] >> (c & 63)) & 1; }
+// True when the double-byte code c is a mark or joiner: no column after a cell, else one.
+inline bool isjoiningdb(Code c) { return (chars.joining[c >> 6] >> (c & 63)) & 1; }
 
 // The kind of code c; cnone for a Shift-JIS character and in Shift-JIS mode.
 inline CharClass charclass(Code c) {
@@ -56,12 +61,6 @@ inline CharClass charclass(Code c) {
     if (t < 0x40 || t == 0x7F || t > 0xFC) return cnone;
     unsigned k = ((c >> 8) - 0xF0) * 188 + (t < 0x80 ? t - 0x40 : t - 0x80 + 63);
     return chars.kinds[k];
-}
-
-// A code that takes no column of its own when a cell stands before it.
-inline bool isjoining(Code c) {
-    CharClass k = charclass(c);
-    return k == cmark || k == cjoiner;
 }
 
 }  // namespace zam

@@ -47,7 +47,7 @@ inline unsigned usercode(int k) {
 // Length of the UTF-8 sequence at p (n bytes available): 1..4 when valid, 0 when p[0]
 // starts no valid sequence (overlong forms and surrogates included), -1 when the bytes
 // begin a valid sequence that n cuts short.
-int seqlen(const unsigned char* p, std::size_t n) {
+[[gnu::always_inline]] inline int seqlen(const unsigned char* p, std::size_t n) {
     unsigned char b = p[0], lo = 0x80, hi = 0xBF;
     int len;
     if (b < 0x80) return 1;
@@ -73,7 +73,8 @@ int seqlen(const unsigned char* p, std::size_t n) {
     return len;
 }
 
-std::uint32_t codepoint(const unsigned char* p, int len) {
+// Inline: decode runs it for every character outside ASCII.
+[[gnu::always_inline]] inline std::uint32_t codepoint(const unsigned char* p, int len) {
     if (len == 2) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
     if (len == 3) return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
     return (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
