@@ -134,6 +134,7 @@ UniKind Utf8Codec::userkind(unsigned code) const {
 }
 
 std::uint32_t Utf8Codec::codepointof(unsigned code) {
+    if (code < 0x80) return code;
     const Utf8Form& f = form(code);
     if (f.len == 0 || f.len > 4) return 0;
     int len = seqlen(f.b, f.len);
