@@ -58,7 +58,7 @@ inline bool isjapanese(Code c) {
 // Full-width symbols: in UTF-8 mode not those that are narrow or Japanese there.
 inline bool isfullsym(Code c) {
     if (!((c >= 0x8141 && c <= 0x824E) || c > 0xEA9E)) return false;
-    if (c < chars.narrowfrom) return true;
+    if (!chars.rows[c >> 8]) return true;
     CharClass k = charclass(c);
     return !isnarrowdb(c) && (k == cambig || k == cnone);
 }

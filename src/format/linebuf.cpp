@@ -114,9 +114,10 @@ namespace {
 
 // Enlargement decorations: a cell is drawn double width while a w or q decoration is
 // open and half width while an h decoration is; under pw 1 and 2 the printer expects
-// fill spaces inside the widened cell. Returns the cell's width; pos moves past the
-// fill bytes.
-int enlarge(Code c, int w, int s, int& pos) {
+// fill spaces inside the widened cell. Ends the cell of width w at column s whose bytes
+// end at pos, and returns the new line end [cols]. Out of line, so that pos stays in a
+// register on the common path.
+[[gnu::noinline]] int enlarge(Code c, int w, int s, int pos) {
     if (wideopen()) w *= 2;
     if (halfopen() && w >= 2) w /= 2;
     int fill = 0;
@@ -127,7 +128,9 @@ int enlarge(Code c, int w, int s, int& pos) {
     if (pos + fill > linebytemax) linefull();
     for (; fill > 0; --fill) line.linebuf[pos++] = ' ';
     for (int k = s + 1; k < s + w; ++k) line.colpos[k] = line.colpos[s];
-    return w;
+    line.xpos = s + w;
+    line.colpos[s + w] = pos;
+    return s + w;
 }
 
 // A combining mark, variation selector or joiner (UTF-8 mode) after a body character is
@@ -170,7 +173,7 @@ int enlarge(Code c, int w, int s, int& pos) {
         }
     }
     if (line.wexpflag && settings.pwmode != 0 && !line.osolflag) [[unlikely]]
-        w = enlarge(c, w, s, pos);
+        return enlarge(c, w, s, pos);
     line.xpos = s + w;
     line.colpos[s + w] = pos;
     return s + w;
@@ -223,6 +226,17 @@ void bytelimit(int s, int xpos) {
     }
 }
 
+// A code of a row the character model decides: one column or two, and a mark or joiner
+// joins the cell before it.
+[[gnu::noinline]] void laddmodel(Code c, int s, int pos) {
+    bool narrow = isnarrowdb(c);
+    if (!narrow && isjoiningdb(c)) {
+        if (joincell(c, s, pos)) return;
+        narrow = true;   // no cell before it: a column of its own
+    }
+    settle(s, putcell(c, s, pos, narrow));
+}
+
 }  // namespace
 
 // The common path (a half-width letter, w on, no wl, no pj) is kept short: it runs
@@ -233,18 +247,11 @@ void laddc(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
     if (s > maxcols - maxcell || pos > linebytemax - 2) linefull();
-    // The two-byte half-width forms take one column; from narrowfrom on (UTF-8 mode) the
-    // character model says, and a mark or joiner may join the cell before it.
     if (c < 0x100) return settle(s, putcell(c, s, pos, false));
-    bool narrow = c >= 0x8540 && c <= 0x869E;
-    if (c >= chars.narrowfrom) [[unlikely]] {
-        narrow = isnarrowdb(c);
-        if (!narrow && isjoiningdb(c)) [[unlikely]] {
-            if (joincell(c, s, pos)) return;
-            narrow = true;   // no cell before it: a column of its own
-        }
-    }
-    settle(s, putcell(c, s, pos, narrow));
+    // Kanji and the other plain rows take two columns; the rest the character model
+    // decides (the two-byte half-width forms, and the codes of UTF-8 mode).
+    if (chars.rows[c >> 8]) [[unlikely]] return laddmodel(c, s, pos);
+    settle(s, putcell(c, s, pos, false));
 }
 
 void lrepeat(Code c, int n) {

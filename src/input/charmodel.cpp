@@ -88,7 +88,12 @@ void syncchars() {
     chars.utf8 = true;
     chars.ua = ua;
     chars.userfrom = userfirst;
-    chars.narrowfrom = ua ? 0x8140 : userfirst;
+    for (unsigned lead = userfirst >> 8; lead <= userlast >> 8; ++lead) chars.rows[lead] = 1;
+    if (ua) {
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (ambiguousrow(lead)) chars.rows[lead] = 1;
+        }
+    }
     for (int k = 0; k < codec->userused(); ++k) {
         unsigned code = Utf8Codec::usercodeat(k);
         learn(code, codec->codepointof(code), codec->userkind(code));

@@ -34,11 +34,14 @@ struct CharModel {
     CharModel() {
         for (unsigned w = 0x8540 >> 6; w < 0x8680 >> 6; ++w) narrow[w] = ~std::uint64_t{0};
         narrow[0x8680 >> 6] = (std::uint64_t{1} << (0x869F - 0x8680)) - 1;
+        rows[0x85] = rows[0x86] = 1;
     }
+    // Lead bytes whose codes the bitmaps below decide; every code of any other row is a
+    // plain two-column character (the kanji rows always are).
+    std::array<unsigned char, 256> rows{};
     std::array<std::uint64_t, 0x10000 / 64> narrow{};  // a bit per code: one column
     std::array<std::uint64_t, 0x10000 / 64> joining{}; // a bit per mark and joiner
     unsigned userfrom = 0x10000;    // first code with a kind of its own (UTF-8 mode)
-    unsigned narrowfrom = 0x10000;  // narrow bits are read from this code up
     std::array<CharClass, usercodes> kinds{};  // the kind of each user-defined code
     Code bom = 0;          // the code of U+FEFF once it has been seen, else 0
     bool utf8 = false;     // the model of UTF-8 mode is in force (u)
