@@ -530,10 +530,6 @@ struct SetupScope {
     SetupScope& operator=(const SetupScope&) = delete;
 };
 
-}  // namespace
-
-namespace {
-
 // A byte-order mark that opens a UTF-8 input is not text: it is skipped, so a command
 // line on line 1 is still one, and written back when the output begins with this input.
 void skipbom() {
