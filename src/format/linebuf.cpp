@@ -226,8 +226,8 @@ void bytelimit(int s, int xpos) {
     }
 }
 
-// A code of a row the character model decides: one column or two, and a mark or joiner
-// joins the cell before it.
+// A code of a row the character model decides that is not narrow: two columns, or a mark
+// or joiner that joins the cell before it.
 [[gnu::noinline]] void laddmodel(Code c, int s, int pos) {
     bool narrow = isnarrowdb(c);
     if (!narrow && isjoiningdb(c)) {
@@ -250,7 +250,10 @@ void laddc(Code c) {
     if (c < 0x100) return settle(s, putcell(c, s, pos, false));
     // Kanji and the other plain rows take two columns; the rest the character model
     // decides (the two-byte half-width forms, and the codes of UTF-8 mode).
-    if (chars.rows[c >> 8]) [[unlikely]] return laddmodel(c, s, pos);
+    if (chars.rows[c >> 8]) [[unlikely]] {
+        if (isnarrowdb(c)) return settle(s, putcell(c, s, pos, true));
+        return laddmodel(c, s, pos);
+    }
     settle(s, putcell(c, s, pos, false));
 }
 
