@@ -112,6 +112,7 @@ constexpr Command commands[] = {   // sorted by name
     {"sz", flagcmd<&Settings::szflag>},
     {"t", cmd_t},
     {"u", cmd_u},
+    {"ua", cmd_ua},
     {"v", cmd_v},
     {"w", cmd_w},
     {"wk", cmd_wk},
@@ -120,7 +121,7 @@ constexpr Command commands[] = {   // sorted by name
 };
 static_assert(std::ranges::is_sorted(commands, {}, &Command::name));
 static_assert(std::ranges::adjacent_find(commands, {}, &Command::name) == std::end(commands));
-static_assert(std::size(commands) == 90);
+static_assert(std::size(commands) == 91);
 
 bool islowerbyte(char c) {
     return c >= 'a' && c <= 'z';

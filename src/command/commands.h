@@ -74,5 +74,6 @@ void cmd_v(const char* p);
 // UTF-8 mode (utf8cmd.cpp).
 void cmd_u(const char* p);
 void cmd_nk(const char* p);
+void cmd_ua(const char* p);
 
 }  // namespace zam

@@ -1,9 +1,11 @@
-// The command u: UTF-8 mode for the whole run.
+// The commands u (UTF-8 mode for the whole run) and ua (ambiguous-width characters
+// read as narrow Western ones in that mode).
 #include "command/commands.h"
 #include "command/params.h"
 #include "core/settings.h"
 #include "core/utf8mode.h"
 #include "input/sjis.h"
+#include "input/charmodel.h"
 
 namespace zam {
 
@@ -36,6 +38,14 @@ void cmd_u(const char* p) {
         if (flag) settings.nkflag = 0;
     }
     settings.uflag = flag;
+    syncchars();
+}
+
+// Takes effect at once for the characters formatted from now on; the characters keep
+// their own codes, so what is written back does not change. Nothing in Shift-JIS mode.
+void cmd_ua(const char* p) {
+    flagparam(p, settings.uaflag);
+    syncchars();
 }
 
 // Non-kanji mode: every byte a character. In UTF-8 mode each double-byte code is one

@@ -134,6 +134,7 @@ struct Settings {
     int nkflag = 0;       // non-kanji mode: no byte is a lead byte (nk)
     int bflag = 0;        // binary mode (b)
     int uflag = 0;        // UTF-8 input and output, at the stream edges (u)
+    int uaflag = 0;       // UTF-8 mode: ambiguous-width characters are narrow Western (ua)
     int evalsize = 1024;  // size of evaluation buffers [bytes] (be), 1..32767
     int nwflag = 0;       // quiet mode for expression errors (nw)
     int ddvalue = 0;      // stored only (dd)

@@ -25,6 +25,7 @@
 #include "format/modestack.h"
 #include "format/replace.h"
 #include "format/rules.h"
+#include "input/charmodel.h"
 #include "input/reader.h"
 #include "input/sjis.h"
 #include "macro/macro.h"
@@ -37,6 +38,7 @@ namespace zam {
 
 void resetstate() {
     settings = Settings{};
+    syncchars();
     drv = RunState{};
     diag = DiagState{};
     in = InputState{};

@@ -90,6 +90,7 @@ protected:
     // Every state the tests touch back to its start.
     static void clear() {
         settings = Settings{};
+        syncchars();
         line = LineState{};
         loop = LoopState{};
         fold = FoldState{};

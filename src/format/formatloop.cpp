@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/diag.h"
+#include "core/runstate.h"
 #include "core/settings.h"
 #include "expr/eval.h"
 #include "expr/value.h"
@@ -22,6 +23,7 @@
 #include "output/justify.h"
 #include "output/pagestate.h"
 #include "output/writer.h"
+#include "platform/stream.h"
 
 namespace zam {
 
@@ -357,7 +359,16 @@ void onchar(Code c) {
     if (line.osolflag) bodystart();
     // sjspace and ssspace after a half-width blank, the Japanese/Western space of as,
     // and the gap point of alignment.
-    if (!line.leadflag && spacingwanted()) textspacing(c);
+    if (!line.leadflag && spacingwanted()) {
+        if (c >= chars.userfrom && isjoiningdb(c) && line.xpos > line.bindent) [[unlikely]] {
+            // A mark or joiner goes into the cell before it: no spacing test sees it, and
+            // the character it joins stays the previous one.
+            laddc(c);
+            loop.curc = 0;
+            return;
+        }
+        textspacing(c);
+    }
     loop.alignwas = (settings.aflag | settings.abflag) != 0;
     laddc(c);
     if (!line.leadflag) return;
@@ -519,6 +530,17 @@ struct SetupScope {
     SetupScope& operator=(const SetupScope&) = delete;
 };
 
+// A byte-order mark that opens a UTF-8 input is not text: it is skipped, so a command
+// line on line 1 is still one, and written back when the output begins with this input.
+void skipbom() {
+    Code c = readc();   // the conversion learns the mark's code as it reads it
+    if (chars.bom == 0 || c != chars.bom) {
+        unreadc(c);
+        return;
+    }
+    if (drv.outfile && drv.outfile->offset() == 0) outchar(c);
+}
+
 }  // namespace
 
 void runinput() {
@@ -528,6 +550,7 @@ void runinput() {
     newpara();
     loop.curc = loop.prevc = 12;
     val.noeval = 0;
+    if (chars.utf8 && drv.infile && !drv.infile->started()) skipbom();
     for (;;) {
         try {
             loop.solflag = loop.sol2flag = 1;

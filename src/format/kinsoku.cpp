@@ -84,6 +84,51 @@ inline bool breakok(int b, int limit, Code p, Code c, Code solid, const BreakRul
     return true;
 }
 
+// The start column of the cell that ends at column b.
+inline int cellbefore(int b) {
+    int ps = b - 1;
+    while (ps > 0 && line.colpos[ps - 1] == line.colpos[ps]) --ps;
+    return ps;
+}
+
+// A letter or digit on either side of an apostrophe that keeps a word whole: ASCII, the
+// narrow letters of UTF-8 mode, Greek and Cyrillic.
+inline bool isletter(Code c) {
+    return isalpha7(c) || (c >= '0' && c <= '9') || charclass(c) == cword ||
+           (c >= 0x839F && c <= 0x849E);
+}
+inline bool isapostrophe(Code c) { return c == '\'' || c == 0x8166; }
+
+// The character after the cell at column b: from the line, or from the input when the
+// cell ends the line.
+Code charafter(int b) {
+    int n = colnext(b);
+    if (n < line.xpos && n > b) return asank(cellcode(n, line.xpos));
+    Code c = readc();
+    unreadc(c);
+    return asank(c);
+}
+
+// Characters that belong together in UTF-8 mode: no break at a no-break space, before a
+// mark that stands alone, beside a joiner (in the cell before b or alone), nor at an
+// apostrophe between two letters (qu’ils, don't).
+bool heldtogether(int ps, int b, Code p, Code c) {
+    CharClass pk = charclass(p), ck = charclass(c);
+    if (pk == cnobreak || ck == cnobreak || pk == cjoiner || ck == cjoiner || ck == cmark)
+        return true;
+    int start = line.colpos[ps], end = line.colpos[b];
+    if (end - start >= 3) {
+        auto hi = static_cast<unsigned char>(line.linebuf[end - 2]);
+        auto lo = static_cast<unsigned char>(line.linebuf[end - 1]);
+        if (charclass(static_cast<Code>(hi) << 8 | lo) == cjoiner) return true;
+    }
+    if (isapostrophe(p) && isletter(c)) {
+        return ps > line.bindent && isletter(asank(cellcode(cellbefore(ps), ps)));
+    }
+    if (isapostrophe(c) && isletter(p)) return isletter(charafter(b));
+    return false;
+}
+
 // The first character the input holds after its blanks, which are pushed back with
 // it; 0 when a line end or the end of input comes first, or too many blanks (a cut
 // there leaves the continuation line to the next input line, which is not judged).
@@ -119,16 +164,15 @@ int findbreakwith(int s, Code solid, const BreakRules& r) {
     int bindent = line.bindent;
     int limit = fold.foldlimit != 0 ? fold.foldlimit
                                     : settings.width + (settings.koflag ? 0 : 2);
-    const auto& colpos = line.colpos;
     int b = s;
     Code c = asank(cellcode(s, line.xpos));
     Code first = solid;
     while (b > bindent) {
         if (!isspacelike(c)) solid = c;
-        int ps = b - 1;   // the start of the character before b
-        while (ps > 0 && colpos[ps - 1] == colpos[ps]) --ps;
+        int ps = cellbefore(b);   // the start of the character before b
         Code p = asank(cellcode(ps, b));
-        if (breakok(b, limit, p, c, solid, r)) return b;
+        if (breakok(b, limit, p, c, solid, r) && !(chars.utf8 && heldtogether(ps, b, p, c)))
+            return b;
         b = ps;
         c = p;
     }
@@ -148,7 +192,12 @@ bool inks(Code c) { return ksbits.has(c, settings.kschars); }
 bool inkp(Code c) { return kpbits.has(c, settings.kpchars); }
 
 bool iswordchar(Code c) {
-    if (c < 0x100) {
+    if (c >= chars.userfrom) {
+        // Narrow letters of UTF-8 mode are half-width alphanumerics; a mark goes with its
+        // letter.
+        CharClass k = charclass(c);
+        if (settings.kcflag == 0 && (k == cword || k == cmark)) return true;
+    } else if (c < 0x100) {
         if (settings.kcflag == 0 && ((c >= '0' && c <= '9') || isalpha7(c))) return true;
     } else if (settings.knflag == 0) {
         if ((c >= 0x8260 && c <= 0x8279) || (c >= 0x8281 && c <= 0x829A) ||

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 
+#include "input/charmodel.h"
 #include "input/sjis.h"
 
 namespace zam {
@@ -42,19 +43,27 @@ struct LineState {
 };
 extern LineState line;     // defined in linebuf.cpp
 
-// Character classes of the formatter.
-inline bool ishalf(Code c) { return c < 0x100 || (c >= 0x8540 && c <= 0x869E); }
+// Character classes of the formatter. Half-width is every one-column character: in UTF-8
+// mode the narrow characters outside Shift-JIS too (charmodel.h).
+inline bool ishalf(Code c) { return c < 0x100 || isnarrowdb(c); }
 inline bool isblankcode(Code c) { return c == 0x20 || c == 9 || c == 0x8140 || c == 0x8640; }
 inline bool isspacelike(Code c) {
     return (c >= 9 && c <= 13) || c == 0x20 || c == 0x8140 || c == 0x8640;
 }
+// A wide character outside Shift-JIS (UTF-8 mode: emoji, rare kanji) is Japanese.
 inline bool isjapanese(Code c) {
     return (c >= 0x829F && c <= 0x839E) || (c >= 0x889F && c <= 0xEAFC) ||
-           (c >= 0x8152 && c <= 0x815B);
+           (c >= 0x8152 && c <= 0x815B) || (c >= chars.userfrom && charclass(c) == cwide);
 }
-inline bool isfullsym(Code c) { return (c >= 0x8141 && c <= 0x824E) || c > 0xEA9E; }
+// Full-width symbols: in UTF-8 mode not those that are narrow or Japanese there.
+inline bool isfullsym(Code c) {
+    if (!((c >= 0x8141 && c <= 0x824E) || c > 0xEA9E)) return false;
+    if (!chars.rows[c >> 8]) return true;
+    CharClass k = charclass(c);
+    return !isnarrowdb(c) && (k == cambig || k == cnone);
+}
 // Columns a character takes before enlargement.
-inline int colwidth(Code c) { return ishalf(c) ? 1 : 2; }
+inline int colwidth(Code c) { return ishalf(c) || isjoiningdb(c) ? 1 : 2; }
 
 // The line as the writer and justification read it (defined in linebuf.cpp).
 void lreset();

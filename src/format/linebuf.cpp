@@ -115,9 +115,10 @@ namespace {
 
 // Enlargement decorations: a cell is drawn double width while a w or q decoration is
 // open and half width while an h decoration is; under pw 1 and 2 the printer expects
-// fill spaces inside the widened cell. Returns the cell's width; pos moves past the
-// fill bytes.
-int enlarge(Code c, int w, int s, int& pos) {
+// fill spaces inside the widened cell. Ends the cell of width w at column s whose bytes
+// end at pos, and returns the new line end [cols]. Out of line, so that pos stays in a
+// register on the common path.
+[[gnu::noinline]] int enlarge(Code c, int w, int s, int pos) {
     if (wideopen()) w *= 2;
     if (halfopen() && w >= 2) w /= 2;
     int fill = 0;
@@ -128,11 +129,30 @@ int enlarge(Code c, int w, int s, int& pos) {
     if (pos + fill > linebytemax) linefull();
     for (; fill > 0; --fill) line.linebuf[pos++] = ' ';
     for (int k = s + 1; k < s + w; ++k) line.colpos[k] = line.colpos[s];
-    return w;
+    line.xpos = s + w;
+    line.colpos[s + w] = pos;
+    return s + w;
 }
 
-// Stores the cell of c at column s (byte pos) and returns the new line end [cols].
-inline int putcell(Code c, int s, int pos) {
+// A combining mark, variation selector or joiner (UTF-8 mode) after a body character is
+// stored in that character's cell and takes no column: it is never parted from it. At the
+// start of a line it takes a column of its own.
+[[gnu::noinline]] bool joincell(Code c, int s, int pos) {
+    if (line.setup || s <= line.bindent || line.osolflag) return false;
+    if (!line.kanjimode) {
+        line.kanjimode = true;
+        ++line.shiftcount;
+    }
+    line.linebuf[pos] = static_cast<char>(c >> 8);
+    line.linebuf[pos + 1] = static_cast<char>(c);
+    line.colpos[s] = pos + 2;
+    return true;
+}
+
+// Stores the cell of c at column s (byte pos) and returns the new line end [cols]; a
+// double-byte c takes one column when narrow is set. Inline: laddc runs it for every
+// character.
+[[gnu::always_inline]] inline int putcell(Code c, int s, int pos, bool narrow) {
     int w = 1;
     if (c < 0x100) {
         if (line.kanjimode) {
@@ -148,13 +168,13 @@ inline int putcell(Code c, int s, int pos) {
         line.linebuf[pos] = static_cast<char>(c >> 8);
         line.linebuf[pos + 1] = static_cast<char>(c);
         pos += 2;
-        if (c < 0x8540 || c > 0x869E) {
+        if (!narrow) {
             w = 2;
             line.colpos[s + 1] = line.colpos[s];
         }
     }
     if (line.wexpflag && settings.pwmode != 0 && !line.osolflag) [[unlikely]]
-        w = enlarge(c, w, s, pos);
+        return enlarge(c, w, s, pos);
     line.xpos = s + w;
     line.colpos[s + w] = pos;
     return s + w;
@@ -177,7 +197,7 @@ void setupcell(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
     if (s + 2 <= settings.width && s <= maxcols - maxcell && pos <= linebytemax - 2) {
-        putcell(c, s, pos);
+        putcell(c, s, pos, c > 0xFF && (isnarrowdb(c) || isjoiningdb(c)));
     }
 }
 
@@ -201,6 +221,29 @@ void bytelimit(int s, int xpos) {
     }
 }
 
+// After the cell of the character at column s, the line ending at column xpos: the
+// byte limit, the margin, the flush of a long line without w.
+[[gnu::always_inline]] inline void settle(int s, int xpos) {
+    if (settings.wlflag) return bytelimit(s, xpos);
+    if (settings.wflag) {
+        if (xpos <= settings.width) fold.hangflag = false;
+        else overmargin(s);
+    } else if (xpos > flushcol) {
+        flushline();
+    }
+}
+
+// A code of a row the character model decides that is not narrow: two columns, or a mark
+// or joiner that joins the cell before it.
+[[gnu::noinline]] void laddmodel(Code c, int s, int pos) {
+    bool narrow = isnarrowdb(c);
+    if (!narrow && isjoiningdb(c)) {
+        if (joincell(c, s, pos)) return;
+        narrow = true;   // no cell before it: a column of its own
+    }
+    settle(s, putcell(c, s, pos, narrow));
+}
+
 }  // namespace
 
 // The common path (a half-width letter, w on, no wl, no pj) is kept short: it runs
@@ -211,14 +254,14 @@ void laddc(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
     if (s > maxcols - maxcell || pos > linebytemax - 2) linefull();
-    int xpos = putcell(c, s, pos);
-    if (settings.wlflag) return bytelimit(s, xpos);
-    if (settings.wflag) {
-        if (xpos <= settings.width) fold.hangflag = false;
-        else overmargin(s);
-    } else if (xpos > flushcol) {
-        flushline();
+    if (c < 0x100) return settle(s, putcell(c, s, pos, false));
+    // Kanji and the other plain rows take two columns; the rest the character model
+    // decides (the two-byte half-width forms, and the codes of UTF-8 mode).
+    if (chars.rows[c >> 8]) [[unlikely]] {
+        if (isnarrowdb(c)) return settle(s, putcell(c, s, pos, true));
+        return laddmodel(c, s, pos);
     }
+    settle(s, putcell(c, s, pos, false));
 }
 
 void lrepeat(Code c, int n) {

@@ -18,6 +18,7 @@
 namespace zam {
 
 void (*onuserfull)() = nullptr;
+void (*onusercode)(unsigned code, std::uint32_t cp, UniKind kind) = nullptr;
 unsigned (*halfwidthform)(unsigned code) = nullptr;
 
 namespace {
@@ -47,7 +48,7 @@ inline unsigned usercode(int k) {
 // Length of the UTF-8 sequence at p (n bytes available): 1..4 when valid, 0 when p[0]
 // starts no valid sequence (overlong forms and surrogates included), -1 when the bytes
 // begin a valid sequence that n cuts short.
-int seqlen(const unsigned char* p, std::size_t n) {
+[[gnu::always_inline]] inline int seqlen(const unsigned char* p, std::size_t n) {
     unsigned char b = p[0], lo = 0x80, hi = 0xBF;
     int len;
     if (b < 0x80) return 1;
@@ -73,7 +74,8 @@ int seqlen(const unsigned char* p, std::size_t n) {
     return len;
 }
 
-std::uint32_t codepoint(const unsigned char* p, int len) {
+// Inline: decode runs it for every character outside ASCII.
+[[gnu::always_inline]] inline std::uint32_t codepoint(const unsigned char* p, int len) {
     if (len == 2) return (p[0] & 0x1Fu) << 6 | (p[1] & 0x3Fu);
     if (len == 3) return (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
     return (p[0] & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
@@ -106,8 +108,9 @@ Utf8Codec::~Utf8Codec() {
     if (fromiconv_) iconv_close(static_cast<iconv_t>(fromiconv_));
 }
 
-// Gives the next free user-defined code to a character or byte, remembering its bytes.
-unsigned Utf8Codec::assign(const unsigned char* seq, std::size_t len) {
+// Gives the next free user-defined code to a character or byte (cp 0), remembering its
+// bytes and its kind.
+unsigned Utf8Codec::assign(const unsigned char* seq, std::size_t len, std::uint32_t cp) {
     if (nextuser_ == usercount) {
         if (!toldfull_ && onuserfull) {
             toldfull_ = true;
@@ -118,7 +121,26 @@ unsigned Utf8Codec::assign(const unsigned char* seq, std::size_t len) {
     Utf8Form& f = user_[static_cast<std::size_t>(nextuser_)];
     f.len = static_cast<unsigned char>(len);
     std::memcpy(f.b, seq, len);
-    return usercode(nextuser_++);
+    UniKind kind = cp != 0 ? unikind(cp) : UniKind::ambig;
+    kinds_[static_cast<std::size_t>(nextuser_)] = kind;
+    unsigned code = usercode(nextuser_++);
+    if (onusercode) onusercode(code, cp, kind);
+    return code;
+}
+
+unsigned Utf8Codec::usercodeat(int k) { return usercode(k); }
+
+UniKind Utf8Codec::userkind(unsigned code) const {
+    return kinds_[static_cast<std::size_t>(userindex(code))];
+}
+
+std::uint32_t Utf8Codec::codepointof(unsigned code) {
+    if (code < 0x80) return code;
+    const Utf8Form& f = form(code);
+    if (f.len == 0 || f.len > 4) return 0;
+    int len = seqlen(f.b, f.len);
+    if (len != f.len) return 0;
+    return len == 1 ? f.b[0] : codepoint(f.b, len);
 }
 
 // The code of a character seen in UTF-8. A character keeps iconv's code only when that
@@ -129,7 +151,7 @@ unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size
     if (cp >= 0x10000) {
         auto it = astral_.find(cp);
         if (it != astral_.end()) return it->second;
-        unsigned code = assign(seq, len);
+        unsigned code = assign(seq, len, cp);
         astral_.emplace(cp, static_cast<std::uint16_t>(code));
         return code;
     }
@@ -142,7 +164,7 @@ unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size
         const Utf8Form& f = form(code);
         same = f.len == len && std::memcmp(f.b, seq, len) == 0;
     }
-    if (!same) code = assign(seq, len);
+    if (!same) code = assign(seq, len, cp);
     tosjis_[cp] = static_cast<std::uint16_t>(code);
     return code;
 }
@@ -190,7 +212,7 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
             code = lookup(codepoint(src + i, len), src + i, static_cast<std::size_t>(len));
         } else {
             len = 1;
-            if (!badbyte_[b]) badbyte_[b] = static_cast<std::uint16_t>(assign(src + i, 1));
+            if (!badbyte_[b]) badbyte_[b] = static_cast<std::uint16_t>(assign(src + i, 1, 0));
             code = badbyte_[b];
         }
         if (code > 0xFF) dst[o++] = static_cast<unsigned char>(code >> 8);

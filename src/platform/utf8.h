@@ -11,6 +11,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/unikind.h"
+
 namespace zam {
 
 // Characters that Shift-JIS cannot hold, and bytes that are not UTF-8, are given free
@@ -54,6 +56,13 @@ public:
     bool ready() const { return toiconv_ && fromiconv_; }
     // Number of user-defined codes given out so far.
     int userused() const { return nextuser_; }
+    // The k-th user-defined code given out (k below userused()).
+    static unsigned usercodeat(int k);
+    // What the character behind a user-defined code given out is (see unikind); invalid
+    // bytes are ambiguous, as the replacement character that shows them.
+    UniKind userkind(unsigned code) const;
+    // The code point a code stands for on output; 0 for none (an invalid byte kept).
+    std::uint32_t codepointof(unsigned code);
 
 private:
     struct Utf8Form {
@@ -61,7 +70,7 @@ private:
         unsigned char b[4] = {};
     };
     unsigned lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len);
-    unsigned assign(const unsigned char* seq, std::size_t len);
+    unsigned assign(const unsigned char* seq, std::size_t len, std::uint32_t cp);
     const Utf8Form& form(unsigned code);
 
     std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown
@@ -69,6 +78,7 @@ private:
     std::unordered_map<std::uint32_t, std::uint16_t> astral_;  // planes 1..16
     std::array<std::uint16_t, 256> badbyte_{};  // bytes that are not UTF-8 -> code
     std::array<Utf8Form, usercount> user_{};    // what each user-defined code stands for
+    std::array<UniKind, usercount> kinds_{};    // and what kind of character that is
     int nextuser_ = 0;
     bool toldfull_ = false;      // the area was full once; told the user
     void* toiconv_ = nullptr;    // iconv_t: UTF-8 to CP932
@@ -81,6 +91,9 @@ Utf8Codec* utf8codec();
 
 // Called once when the user-defined area is used up; later characters become 0x81AC.
 extern void (*onuserfull)();
+// Called when a user-defined code is given out, with the code point it stands for (0 for
+// an invalid byte) and its kind; the line model learns the code's width from it.
+extern void (*onusercode)(unsigned code, std::uint32_t cp, UniKind kind);
 // Gives the code a two-byte half-width code stands for (its single-byte or full-width
 // form), so that it can be written as UTF-8; installed by a layer that knows the tables.
 extern unsigned (*halfwidthform)(unsigned code);

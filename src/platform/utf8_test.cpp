@@ -56,6 +56,30 @@ TEST(Utf8, UserCodesInOrder) {
     EXPECT_EQ(c.encode(c.decode("\x81")), "\x81");
 }
 
+// Each user-defined code keeps the kind of its character and tells the hook once; the
+// code point it stands for comes back, none for an invalid byte.
+TEST(Utf8, UserCodesKeepTheirKind) {
+    static std::vector<std::pair<unsigned, std::uint32_t>>* seen = nullptr;
+    std::vector<std::pair<unsigned, std::uint32_t>> calls;
+    seen = &calls;
+    onusercode = [](unsigned code, std::uint32_t cp, UniKind) { seen->emplace_back(code, cp); };
+    Utf8Codec c;
+    EXPECT_EQ(c.decode("\u00e9\U0001F600\u0301\u00e9\xFF"), "\xF0\x40\xF0\x41\xF0\x42\xF0\x40\xF0\x43");
+    onusercode = nullptr;
+    EXPECT_EQ(c.userkind(0xF040), UniKind::ambigword);
+    EXPECT_EQ(c.userkind(0xF041), UniKind::wide);
+    EXPECT_EQ(c.userkind(0xF042), UniKind::mark);
+    EXPECT_EQ(c.userkind(0xF043), UniKind::ambig);
+    std::vector<std::pair<unsigned, std::uint32_t>> expect = {
+        {0xF040, 0xE9}, {0xF041, 0x1F600}, {0xF042, 0x301}, {0xF043, 0}};
+    EXPECT_EQ(calls, expect);
+    EXPECT_EQ(Utf8Codec::usercodeat(3), 0xF043u);
+    EXPECT_EQ(c.codepointof(0xF041), 0x1F600u);
+    EXPECT_EQ(c.codepointof(0xF043), 0u);
+    EXPECT_EQ(c.codepointof(0x8166), 0x2019u);   // ’ held by Shift-JIS
+    EXPECT_EQ(c.codepointof('A'), 0x41u);
+}
+
 TEST(Utf8, SequencesCutBetweenBuffers) {
     Utf8Codec c;
     const unsigned char in[] = {'a', 0xE3, 0x81};
