@@ -311,6 +311,8 @@ Commands:
   nn                  never end a file without a newline
   nz                  write no ^Z at the end of the output
   nk                  non-kanji mode: every byte is a character
+  ua                  in UTF-8 mode, read ambiguous-width characters as narrow
+                      Western ones (nothing in Shift-JIS mode)
   b                   binary mode
   -                   clear the parameters: ignore ZAM and everything before
   /                   show no progress line
