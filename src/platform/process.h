@@ -56,6 +56,11 @@ void closefile(int fd);
 // interpreter cannot be started.
 int runshell(const std::string& command, int infd, int outfd);
 
+// A write past the file-size limit (ulimit -f) fails with EFBIG and is reported as a
+// write error, instead of SIGXFSZ ending the program without a word. Commands that
+// filters run get the signal's default action back.
+void ignorefilesize();
+
 // Sets an environment variable, or removes it when the value is empty.
 void setenvvar(const std::string& name, const std::string& value);
 
