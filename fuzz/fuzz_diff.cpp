@@ -4,6 +4,7 @@
 // and the exit status must be the same; any difference is a finding (the program aborts
 // with both results described on descriptor 2).
 #include <dirent.h>
+#include <utility>
 #include <sys/mman.h>
 
 #include "core/keptforms.h"
@@ -14,6 +15,21 @@ namespace {
 
 int outfd = -1;           // standard output of the runs: a file in memory
 FILE* msgs = nullptr;     // the error stream of the runs
+// The environment as the runs start: a filter's assignment ("!SET TMP=...") changes the
+// process's environment, which the next run would otherwise see.
+std::vector<std::pair<std::string, std::string>> environment;
+
+void saveenvironment() {
+    for (char** e = environ; *e; ++e) {
+        const char* eq = std::strchr(*e, '=');
+        if (eq) environment.emplace_back(std::string(*e, static_cast<std::size_t>(eq - *e)), eq + 1);
+    }
+}
+
+void restoreenvironment() {
+    clearenv();
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+}
 
 struct Result {
     int status = 0;
@@ -42,6 +58,7 @@ void clearscratch() {
 
 Result runonce(const std::string& file, bool keep) {
     clearscratch();
+    restoreenvironment();
     if (ftruncate(outfd, 0) != 0 || lseek(outfd, 0, SEEK_SET) != 0) std::abort();
     std::rewind(msgs);
     if (ftruncate(fileno(msgs), 0) != 0) std::abort();
@@ -72,6 +89,7 @@ void showdiff(const char* what, const std::string& a, const std::string& b) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     zamfuzz::quiet();
+    saveenvironment();
     outfd = memfd_create("zamdiff-out", 0);
     if (outfd < 0 || dup2(outfd, 1) < 0) std::abort();
     close(outfd);
