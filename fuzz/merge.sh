@@ -15,7 +15,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=64}
 targets=("$target")
 [ "$target" = all ] && targets=(text command expr macro rules diff)
 for t in "${targets[@]}"; do
-    bin=build-fuzz/fuzz_$t
+    bin=$PWD/build-fuzz/fuzz_$t
     [ -x "$bin" ] || { echo "merge.sh: build the targets first (fuzz/run.sh $t 0)" >&2; exit 2; }
     kept=fuzz/corpus/$t
     mkdir -p "$kept"
@@ -38,5 +38,5 @@ for t in "${targets[@]}"; do
             { tail -n 20 "build-fuzz/merge-$t.log" >&2; exit 1; }
     fi
     after=$(find "$kept" -type f | wc -l)
-    echo "$t: $before inputs before, $after after ($(du -sk "$kept" | cut -f1) KB)"
+    echo "$t: $before inputs before, $after after ($(cat "$kept"/* 2>/dev/null | wc -c) bytes)"
 done

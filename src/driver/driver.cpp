@@ -39,6 +39,7 @@ bool ending = false;   // the end of the program has begun (endprogram)
 // written here in the fatal form and the program ends at once.
 void memoryover() {
     flushall();
+    dropnewfiles();
     if (drv.inrun || drv.inincl) {
         std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
                      static_cast<unsigned>(drv.ilineno));

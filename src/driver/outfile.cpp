@@ -200,6 +200,11 @@ bool putbackinput(const std::string& name) {
     return true;
 }
 
+void dropnewfiles() {
+    for (OpenedFile& f : opened())
+        if (!f.temp.empty()) removefile(f.temp);
+}
+
 void resetoutfiles() {
     // New files that never took their names (a failed run) go with their streams.
     for (OpenedFile& f : opened())

@@ -37,6 +37,9 @@ void endoutfiles();
 // After a failed write to the in-place output named name: the input's backup takes its
 // own name again. False when name is not that output or the rename fails.
 bool putbackinput(const std::string& name);
+// Removes the new files that have not taken their names yet, without allocating (the
+// program is ending at once: "Memory over").
+void dropnewfiles();
 // Closes the files o opened and forgets the inputs (a new run in the same process); new
 // files that never took their names are removed.
 void resetoutfiles();
