@@ -56,6 +56,19 @@ void clearscratch() {
     closedir(d);
 }
 
+// Temporary names ("X$" and six characters a random source chooses) differ from run to
+// run; a document included by its temporary name shows it in messages.
+void samenames(std::string& s) {
+    auto namechar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    for (std::size_t i = s.find("X$"); i != std::string::npos; i = s.find("X$", i + 2)) {
+        std::size_t k = 0;
+        while (k < 6 && i + 2 + k < s.size() && namechar(s[i + 2 + k])) ++k;
+        if (k == 6) s.replace(i + 2, 6, "XXXXXX");
+    }
+}
+
 Result runonce(const std::string& file, bool keep) {
     clearscratch();
     restoreenvironment();
@@ -70,6 +83,8 @@ Result runonce(const std::string& file, bool keep) {
     std::fflush(msgs);
     r.out = contents(outfd);
     r.err = contents(fileno(msgs));
+    samenames(r.out);
+    samenames(r.err);
     zam::keepforms = true;
     return r;
 }
