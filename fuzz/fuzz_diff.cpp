@@ -4,8 +4,8 @@
 // and the exit status must be the same; any difference is a finding (the program aborts
 // with both results described on descriptor 2).
 #include <dirent.h>
-#include <utility>
 #include <sys/mman.h>
+#include <utility>
 
 #include "core/keptforms.h"
 #include "fuzzrun.h"
@@ -22,7 +22,8 @@ std::vector<std::pair<std::string, std::string>> environment;
 void saveenvironment() {
     for (char** e = environ; *e; ++e) {
         const char* eq = std::strchr(*e, '=');
-        if (eq) environment.emplace_back(std::string(*e, static_cast<std::size_t>(eq - *e)), eq + 1);
+        if (eq)
+            environment.emplace_back(std::string(*e, static_cast<std::size_t>(eq - *e)), eq + 1);
     }
 }
 
