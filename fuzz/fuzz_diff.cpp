@@ -70,9 +70,13 @@ void samenames(std::string& s) {
     }
 }
 
-Result runonce(const std::string& file, bool keep) {
+// The input is written anew for each run: the in-place form of o replaces the input file
+// with the run's output (and leaves a backup beside it).
+Result runonce(const std::uint8_t* data, std::size_t size, bool keep) {
     clearscratch();
     restoreenvironment();
+    const std::string& file = zamfuzz::inputfile(data, size);
+    unlink((file + ".BAK").c_str());
     if (ftruncate(outfd, 0) != 0 || lseek(outfd, 0, SEEK_SET) != 0) std::abort();
     std::rewind(msgs);
     if (ftruncate(fileno(msgs), 0) != 0) std::abort();
@@ -117,10 +121,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& file = zamfuzz::inputfile(data, size);
     long long before = zam::clocknow();
-    Result without = runonce(file, false);
-    Result with = runonce(file, true);
+    Result without = runonce(data, size, false);
+    Result with = runonce(data, size, true);
     // A run the budget ended, or a pair that straddles a second (dates and times in the
     // text), may differ without a fault.
     if (without.budget || with.budget || zam::clocknow() != before) return 0;
