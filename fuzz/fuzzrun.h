@@ -29,8 +29,12 @@ namespace zamfuzz {
 // 3 ms it runs near 380 on the same inputs.
 inline constexpr long budgetusec = 3000;
 
+// Set when the budget's interrupt arrives; the differential target leaves such runs out.
+inline volatile sig_atomic_t budgetfired = 0;
+
 inline void interrupt(int) {
     zam::breakflag = 1;
+    budgetfired = 1;
 }
 
 inline void setbudget(long usec) {

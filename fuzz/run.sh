@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # fuzz/run.sh TARGET SECONDS [libFuzzer flags...]
 #
-# Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build-fuzz/, seeds the target's
-# corpus from the end-to-end fixtures and fuzzes it for SECONDS. A sanitizer report, a
+# Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build-fuzz/ and fuzzes the
+# target for SECONDS, starting from its kept corpus fuzz/corpus/TARGET and the seeds made
+# from the end-to-end fixtures. New inputs land in build-fuzz/corpus/TARGET; fuzz/merge.sh
+# adds those that reach new code to the kept corpus. A sanitizer report, a
 # signal, an input that runs past 1 s or memory past 512 MB is a finding: the run stops
 # with a non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
-# timeout-*, oom-*). TARGET is text, command, expr, macro or rules, or "all" for each in turn.
+# timeout-*, oom-*). TARGET is text, command, expr, macro, rules or diff, or "all" for each
+# in turn.
 # For a long campaign: fuzz/run.sh text $((60*MINUTES)) -jobs=2 -workers=2
 # FUZZ_TIMEOUT (seconds, default 1) widens the timeout on a loaded machine.
 set -euo pipefail
@@ -23,15 +26,16 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-fuzz -j "$(nproc 2>/dev/null || echo 2)" >build-fuzz/build.log 2>&1 ||
     { tail -n 30 build-fuzz/build.log >&2; exit 1; }
 
+python3 fuzz/seeds build-fuzz/seeds
 targets=("$target")
-[ "$target" = all ] && targets=(text command expr macro rules)
+[ "$target" = all ] && targets=(text command expr macro rules diff)
 for t in "${targets[@]}"; do
     [ -x "build-fuzz/fuzz_$t" ] || { echo "run.sh: no target $t" >&2; exit 2; }
     # Absolute paths: the targets work in a scratch folder of their own.
     corpus=$PWD/build-fuzz/corpus/$t
     findings=$PWD/build-fuzz/findings/$t
-    mkdir -p "$corpus" "$findings"
-    python3 fuzz/seeds build-fuzz/seeds
+    kept=$PWD/fuzz/corpus/$t
+    mkdir -p "$corpus" "$findings" "$kept"
     # Inputs that once were findings run first: each must end within the timeout.
     if compgen -G "fuzz/regress/$t-*" >/dev/null; then
         "build-fuzz/fuzz_$t" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 "$PWD"/fuzz/regress/"$t"-* \
@@ -41,7 +45,7 @@ for t in "${targets[@]}"; do
     echo "== fuzz_$t for ${seconds}s"
     "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 \
         -dict="$PWD/fuzz/zam.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
-        "$corpus" "$PWD/build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
+        "$corpus" "$kept" "$PWD/build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
     if compgen -G "$findings/*" >/dev/null; then
         echo "run.sh: finding in $t: $(ls "$findings")" >&2
         exit 1

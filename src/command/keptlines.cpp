@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/keptforms.h"
 #include "core/settings.h"
 #include "expr/parser.h"
 #include "input/reader.h"
@@ -48,7 +49,7 @@ KeptScope::~KeptScope() {
 }
 
 const char* nextcmdline(std::string& hold) {
-    if (running == nullptr || !in.textonly) {
+    if (running == nullptr || !in.textonly || !keepforms) {
         hold = readcmdline();
         return hold.c_str();
     }

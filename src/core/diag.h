@@ -27,6 +27,8 @@ struct DiagState {
     int exitstatus = 0;        // worst status finish has been asked for
     bool finishing = false;    // finish has begun: the termination codes are out
     bool writefailed = false;  // a failed write has been reported
+    bool failed = false;       // a fatal error, or an error outside a run, was reported:
+                               // the output files of o keep their old contents
 };
 extern DiagState diag;
 

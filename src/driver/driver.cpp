@@ -29,6 +29,7 @@
 #include "output/writer.h"
 #include "platform/console.h"
 #include "platform/locale.h"
+#include "platform/process.h"
 #include "platform/stack.h"
 #include "platform/stream.h"
 #include "platform/utf8.h"
@@ -44,6 +45,7 @@ bool ending = false;   // the end of the program has begun (endprogram)
 // unwinding would have tidied (the terminal's mode, temporary files) is done first.
 void memoryover() {
     flushall();
+    dropnewfiles();
     endnow();
     if (drv.inrun || drv.inincl) {
         std::fprintf(stderr, "%s %4u \a*** Memory over *** !!\n", drv.inname.c_str(),
@@ -56,10 +58,20 @@ void memoryover() {
 
 // A write to the output failed (disk full, unwritable file): report it on the fatal path
 // instead of carrying on as if the text had been written.
+// A failed in-place output gives the input its name back from the backup.
 void writefailed(const std::string& name, int err) {
     if (diag.writefailed) return;
     diag.writefailed = true;
+    if (putbackinput(name))
+        fatalmsg("Can't write file: %s (%s); the input is back under its name", name.c_str(),
+                 std::strerror(err));
     fatalmsg("Can't write file: %s (%s)", name.c_str(), std::strerror(err));
+}
+
+// A read of the input failed: the text is not whole, so the run cannot go on as if it
+// had ended.
+void readfailed(int err) {
+    fatalmsg("Can't read file: %s (%s)", drv.inname.c_str(), std::strerror(err));
 }
 
 // A copy of an environment variable read at start-up, kept for the whole run: a filter's
@@ -75,6 +87,8 @@ void startup(char** argv) {
     drv.progpath = argv[0] ? argv[0] : "zam";
     std::set_new_handler(memoryover);
     onwriteerror = writefailed;
+    onreaderror = readfailed;
+    ignorefilesize();
     breakhook = pollbreak;
     static std::string zamenv, zampath, tmpdir;
     drv.zamenv = keepenv("ZAM", zamenv);
@@ -276,6 +290,7 @@ void finish(int status) {
         diag.finishing = true;
         outterm();
         flushall();
+        endoutfiles();
     }
     throw ExitRequest{diag.exitstatus};
 }

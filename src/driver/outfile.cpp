@@ -3,6 +3,7 @@
 // all count as the file a.txt.
 #include "driver/outfile.h"
 
+#include <cstring>
 #include <vector>
 
 #include "command/seams.h"
@@ -19,22 +20,61 @@ OutfileState outfiles;
 
 namespace {
 
-// Every file o opened: they stay open until the run ends (resetoutfiles), which is
-// before the list of open streams that each of them leaves when it is closed goes away.
-std::vector<std::unique_ptr<OutStream>>& opened() {
-    static std::vector<std::unique_ptr<OutStream>> files;
+// A file o opened. A named file (or one named by a new extension) is written to a new
+// file beside it, which takes its name when the program ends well: until then the old
+// file is there for whatever the run still reads (an include, "!<", input()), and a
+// failed run leaves it as it was. The in-place form writes the name itself (the input
+// is safe in its backup).
+struct OpenedFile {
+    std::unique_ptr<OutStream> stream;
+    std::string name;    // the output file's name
+    std::string temp;    // the new file that takes the name at the end, or empty
+    FileId id;           // what the name held when o opened it (none for a new name)
+};
+
+// Every file o opened: they stay open until the program ends (endoutfiles) or the run
+// does (resetoutfiles), which is before the list of open streams that each of them
+// leaves when it is closed goes away.
+std::vector<OpenedFile>& opened() {
+    static std::vector<OpenedFile> files;
     return files;
 }
 
-// The stream already writing the file with this identity: standard output or a file
-// opened earlier. Writing one file through two streams would interleave their bytes.
-OutStream* writing(const FileId& id) {
-    if (!id.valid) return nullptr;
-    if (outfiles.stdoutstream && fileid(outfiles.stdoutstream->fd()) == id)
+// The stream already writing the file with this identity (or, for a file still being
+// made, this name): standard output or a file opened earlier. Writing one file through
+// two streams would interleave their bytes.
+OutStream* writing(const FileId& id, const std::string& name = {}) {
+    if (id.valid && outfiles.stdoutstream && fileid(outfiles.stdoutstream->fd()) == id)
         return outfiles.stdoutstream;
-    for (auto& s : opened())
-        if (fileid(s->fd()) == id) return s.get();
+    for (OpenedFile& f : opened())
+        if ((id.valid && (fileid(f.stream->fd()) == id || f.id == id)) ||
+            (!f.temp.empty() && !name.empty() && f.name == name))
+            return f.stream.get();
     return nullptr;
+}
+
+// Opens a named output file: a new file in its folder that replaces it at the end, when
+// the name holds a regular file or nothing; anything else (a device, a pipe, a symbolic
+// link) is written directly, as is a name whose folder takes no new file.
+void createnamed(const std::string& target) {
+    OpenedFile f;
+    f.name = target;
+    f.id = fileid(target);
+    bool plain = isplainfile(target);
+    if (plain || !fileexists(target)) {
+        std::string folder = target.substr(0, target.size() - basename(target).size());
+        int fd = createunique(folder + "X$XXXXXX", f.temp, plain ? filemode(target) : 0666);
+        if (fd >= 0) {
+            f.stream = std::make_unique<OutStream>(fd, target);
+            if (utf8streams) f.stream->setutf8(true);
+        }
+    }
+    if (!f.stream) {
+        f.temp.clear();
+        f.stream = OutStream::create(target);
+        if (!f.stream) errmsg("Can't create file: %s", target.c_str());
+    }
+    opened().push_back(std::move(f));
 }
 
 // True when the file is an input still to be read, or the one being read now.
@@ -74,8 +114,8 @@ void inplace() {
         if (renamefile(bak, last) == 0) drv.bakname.clear();
         errmsg("Can't create file: %s", last.c_str());
     }
-    opened().push_back(std::move(s));
-    use(opened().back().get(), last);
+    opened().push_back(OpenedFile{std::move(s), last, {}, {}});
+    use(opened().back().stream.get(), last);
 }
 
 }  // namespace
@@ -98,15 +138,13 @@ void openout(const std::string& given) {
         return;
     }
     FileId id = fileid(target);
-    if (OutStream* s = writing(id)) {
+    if (OutStream* s = writing(id, target)) {
         use(s, target);
         return;
     }
     if (isinput(id)) errmsg("Output file is an input file: %s", target.c_str());
-    auto s = OutStream::create(target);
-    if (!s) errmsg("Can't create file: %s", target.c_str());
-    opened().push_back(std::move(s));
-    use(opened().back().get(), target);
+    createnamed(target);
+    use(opened().back().stream.get(), target);
 }
 
 void outtostdout() {
@@ -139,7 +177,38 @@ void checkstdin() {
     if (writing(fileid(0))) errmsg("Input file is the output file: %s", "(input)");
 }
 
+void endoutfiles() {
+    // A close or a rename that fails reports through the fatal path, which does not come
+    // back here: the file stays on the list, and resetoutfiles drops its new file.
+    while (!opened().empty() && !diag.failed) {
+        OpenedFile& f = opened().front();
+        f.stream->close();
+        if (diag.failed) return;
+        if (!f.temp.empty()) {
+            if (int err = renamefile(f.temp, f.name))
+                fatalmsg("Can't create file: %s (%s)", f.name.c_str(), std::strerror(err));
+            f.temp.clear();
+        }
+        opened().erase(opened().begin());
+    }
+}
+
+bool putbackinput(const std::string& name) {
+    if (!settings.oflag || drv.bakname.empty() || name != drv.lastin) return false;
+    if (renamefile(drv.bakname, drv.lastin) != 0) return false;
+    drv.bakname.clear();
+    return true;
+}
+
+void dropnewfiles() {
+    for (OpenedFile& f : opened())
+        if (!f.temp.empty()) removefile(f.temp);
+}
+
 void resetoutfiles() {
+    // New files that never took their names (a failed run) go with their streams.
+    for (OpenedFile& f : opened())
+        if (!f.temp.empty()) removefile(f.temp);
     opened().clear();
     outfiles = OutfileState{};
 }

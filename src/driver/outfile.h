@@ -31,7 +31,17 @@ void outtostdout();
 std::unique_ptr<InStream> openinput(const std::string& arg, bool lastin);
 // Refuses to read standard input when it is a file being written.
 void checkstdin();
-// Closes the files o opened and forgets the inputs (a new run in the same process).
+// The program ends well: closes the files o opened (a failed close is a write error)
+// and gives each new file its name. After a fatal error nothing is renamed.
+void endoutfiles();
+// After a failed write to the in-place output named name: the input's backup takes its
+// own name again. False when name is not that output or the rename fails.
+bool putbackinput(const std::string& name);
+// Removes the new files that have not taken their names yet, without allocating (the
+// program is ending at once: "Memory over").
+void dropnewfiles();
+// Closes the files o opened and forgets the inputs (a new run in the same process); new
+// files that never took their names are removed.
 void resetoutfiles();
 
 }  // namespace zam

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/keptforms.h"
 #include "core/settings.h"
 #include "core/textmap.h"
 #include "expr/call.h"
@@ -772,7 +773,7 @@ int nkstore() {
 // and only while the built-in call seam is in place (any other dispatcher gets the
 // parser).
 bool treesallowed() {
-    return compiled.enabled && !settings.nwflag && calls.dispatch == callbuiltin;
+    return keepforms && compiled.enabled && !settings.nwflag && calls.dispatch == callbuiltin;
 }
 
 std::unique_ptr<const Tree> compile(const char* text, int mode) {
@@ -857,7 +858,7 @@ void clearcompiled() {
 
 const char* scanquietly(const char* start, int mode, const char* (*scan)(const char*, int)) {
     std::string_view text(start);
-    if (!compiled.enabled || text.size() > maxcompiledlen ||
+    if (!keepforms || !compiled.enabled || text.size() > maxcompiledlen ||
         text.find('{') != std::string_view::npos)
         return scan(start, mode);
     int m = mode < 0 || mode > 3 ? 3 : mode;

@@ -9,6 +9,7 @@
 #include "command/executor.h"
 #include "command/reply.h"
 #include "core/diag.h"
+#include "core/keptforms.h"
 #include "expr/parser.h"
 #include "format/formatloop.h"
 #include "format/textrun.h"
@@ -160,7 +161,9 @@ std::size_t runjoined(const ArgItem* items, std::size_t count, JoinedRun* kept) 
         run = &into;
     }
     if (run->used == 0) return 1;
-    if (run->eval != 0) evalreply(run->held, run->line.c_str() + run->eval, 0);
+    // With the stores off the joined line runs as any command line does.
+    if (!keepforms) runcmdline(run->line.c_str());
+    else if (run->eval != 0) evalreply(run->held, run->line.c_str() + run->eval, 0);
     else if (run->nameend == 0 || !runnamed(*run)) runcmdline(run->line.c_str());
     return run->used;
 }
@@ -173,7 +176,7 @@ std::size_t runitem(const ArgItem* items, std::size_t count) {
 
 void runitems(const StatementItems& st, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to;) {
-        JoinedRun* kept = i < st.runs.size() ? &st.runs[i] : nullptr;
+        JoinedRun* kept = keepforms && i < st.runs.size() ? &st.runs[i] : nullptr;
         i += runjoined(&st.items[i], to - i, kept);
         if (macro.ctlflag != ctlnone) return;
     }

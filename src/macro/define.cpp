@@ -16,6 +16,7 @@
 #include "command/reply.h"
 #include "command/seams.h"
 #include "core/diag.h"
+#include "core/keptforms.h"
 #include "core/settings.h"
 #include "expr/call.h"
 #include "expr/eval.h"
@@ -245,8 +246,10 @@ const NameCache::Entry& lookupname(std::string_view name) {
     std::size_t slot = n == 0 ? 0
                               : (n * 7 + static_cast<unsigned char>(name[0]) * 3 +
                                  static_cast<unsigned char>(name[n - 1])) % NameCache::size;
-    NameCache::Entry& e = cache.entries[slot];
-    if (e.gen == cache.gen && e.name == name) return e;
+    // With the stores off the entry is filled anew at every lookup.
+    static NameCache::Entry fresh;
+    NameCache::Entry& e = keepforms ? cache.entries[slot] : fresh;
+    if (keepforms && e.gen == cache.gen && e.name == name) return e;
     auto it = macro.deflist.find(name);
     e.def = it == macro.deflist.end() ? nullptr : it->second;
     e.st = e.def ? nullptr : findstatement(name);
@@ -399,14 +402,14 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
     CallSite* site = nullptr;
     if (isopener(*args)) {
         site = &callsite(args);
-        if (samesite(*site, args)) {
+        if (keepforms && samesite(*site, args)) {
             after = args + site->end;
             parse.unclosed = site->unclosed;
         } else {
             after = evalscan(args, evalprimary, scanquiet);
             if (parse.unclosed && *skipsp(after) == '\0') evalscan(args, evalprimary, scanreport);
             std::string_view rest(args);
-            if (!settings.nwflag && rest.size() <= maxsitetext &&
+            if (keepforms && !settings.nwflag && rest.size() <= maxsitetext &&
                 rest.find('{') == std::string_view::npos) {
                 site->at = args;
                 site->rest.assign(rest);

@@ -9,6 +9,7 @@
 
 #include "command/reply.h"
 #include "core/diag.h"
+#include "core/keptforms.h"
 #include "core/settings.h"
 #include "core/textmap.h"
 #include "expr/compiled.h"
@@ -53,7 +54,7 @@ bool mayopenblock(std::string_view text) {
 // Cuts a statement's text: item 1 the condition, then body words, else, if and blocks.
 std::shared_ptr<const StatementItems> statementitems(const char* text) {
     std::string_view key(skipsp(text));
-    bool keep = key.size() <= 200 && !mayopenblock(key);
+    bool keep = keepforms && key.size() <= 200 && !mayopenblock(key);
     int nk = settings.nkflag == 0 ? 0 : 1;
     auto& store = itemstore.bytext[nk];
     if (keep) {
@@ -115,7 +116,7 @@ bool holds(const StatementItems& st, std::size_t i) {
 // for each branch of kept items.
 std::size_t branchelse(const StatementItems& st, std::size_t from) {
     std::size_t& kept = st.elses[from];
-    if (kept != 0) return kept;
+    if (kept != 0 && keepforms) return kept;
     const ArgList& items = st.items;
     int ifs = 0;
     kept = items.size();
@@ -174,7 +175,7 @@ void endloop() {
 // the ordinary way.
 bool tightloop(const StatementItems& st, HeldTree* cond, const char* condtext, int condmode,
                HeldTree* step, const char* steptext) {
-    if (st.items.size() < 3 || st.runs.size() != st.items.size()) return false;
+    if (!keepforms || st.items.size() < 3 || st.runs.size() != st.items.size()) return false;
     JoinedRun& line = st.runs[2];
     if (line.count != st.items.size() - 2 || line.used != line.count || line.eval == 0)
         return false;

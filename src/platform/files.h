@@ -22,6 +22,14 @@ FileId fileid(int fd);
 bool fileexists(const std::string& name);
 // Permission bits of the file under the name, or 0666 when it cannot be read.
 int filemode(const std::string& name);
+// True when the name holds a regular file itself (not through a symbolic link).
+bool isplainfile(const std::string& name);
+// Creates a new file with a unique name from the pattern (a path ending in six "X") and
+// the permission bits mode (less the umask): its descriptor, with the name made in
+// name, or -1 (errno set).
+int createunique(const std::string& pattern, std::string& name, int mode);
+// Removes a file; nothing when it is not there.
+void removefile(const std::string& name);
 // Renames a file, replacing what the new name held in one step; 0 or errno.
 int renamefile(const std::string& from, const std::string& to);
 

@@ -5,6 +5,7 @@
 #include "platform/tempnames.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
@@ -100,8 +101,16 @@ int runshell(const std::string& command, int infd, int outfd) {
     if (outfd >= 0) posix_spawn_file_actions_adddup2(&actions, outfd, 1);
     std::string sys = tosystem(command);
     const char* argv[] = {"sh", "-c", sys.c_str(), nullptr};
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t deflt;
+    sigemptyset(&deflt);
+    sigaddset(&deflt, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attr, &deflt);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
     pid_t pid;
-    int err = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ);
+    int err = posix_spawn(&pid, "/bin/sh", &actions, &attr, const_cast<char**>(argv), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (err != 0) return 127;
     int status = 0;
@@ -111,6 +120,10 @@ int runshell(const std::string& command, int infd, int outfd) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return 127;
+}
+
+void ignorefilesize() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void setenvvar(const std::string& name, const std::string& value) {

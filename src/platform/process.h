@@ -59,6 +59,12 @@ int runshell(const std::string& command, int infd, int outfd);
 
 // The value of an environment variable, empty when it is not set.
 std::string getenvvar(const std::string& name);
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG and is reported as a
+// write error, instead of SIGXFSZ ending the program without a word. Commands that
+// filters run get the signal's default action back.
+void ignorefilesize();
+
 // Sets an environment variable, or removes it when the value is empty.
 void setenvvar(const std::string& name, const std::string& value);
 

@@ -16,6 +16,7 @@
 namespace zam {
 
 void (*onwriteerror)(const std::string& name, int err) = nullptr;
+void (*onreaderror)(int err) = nullptr;
 void (*onlooksutf8)() = nullptr;
 bool utf8streams = false;
 
@@ -84,6 +85,7 @@ std::size_t InStream::readchunk(unsigned char* dst, std::size_t cap) {
         checkbreak();
         n = ::read(fd_, dst, cap);
     } while (n < 0 && errno == EINTR);
+    if (n < 0 && onreaderror) onreaderror(errno);   // not the end of the text: a failure
     if (n <= 0) return 0;
     if (rawconsumed_ == 0 && !conv_ && onlooksutf8) {
         std::size_t k = std::min(static_cast<std::size_t>(n), guessbytes);
@@ -186,6 +188,15 @@ OutStream::~OutStream() {
         std::erase(list, this);
     }
     if (fd_ > 2) ::close(fd_);
+}
+
+void OutStream::close() {
+    flush();
+    if (fd_ <= 2) return;
+    int fd = fd_;
+    fd_ = -1;
+    // After EINTR the descriptor is gone all the same; nothing is lost by it.
+    if (::close(fd) != 0 && errno != EINTR && onwriteerror) onwriteerror(name_, errno);
 }
 
 std::unique_ptr<OutStream> OutStream::create(const std::string& name, bool fresh, int mode) {
@@ -295,6 +306,7 @@ void OutStream::flush() {
 // a long output from a short input without reading anything, and Ctrl+C must still stop
 // it; and again when a write blocked on a full pipe is interrupted.
 void OutStream::writeout(const unsigned char* p, std::size_t len) {
+    if (fd_ < 0) return;   // closed
     std::size_t done = 0;
     while (done < len) {
         ssize_t n = ::write(fd_, p + done, len - done);

@@ -106,6 +106,10 @@ public:
     // only write calls and the conversion of characters already looked up; the
     // stream is left unusable. Nothing when the stream is in the middle of a flush.
     void flushonsignal();
+    // Flushes and closes the file: an error the file system reports only now (a full
+    // disk, a quota, a network file) goes to onwriteerror as any failed write does.
+    // Standard output and error stay open. Nothing is written after it.
+    void close();
     // Converts the text to UTF-8 from now on (or stops doing so).
     void setutf8(bool on);
     bool utf8() const { return conv_ != nullptr; }
@@ -143,5 +147,9 @@ extern void (*onlooksutf8)();
 // Called when a write fails, with the stream's name and errno; the driver installs
 // a handler that reports the failure on the fatal path. It must not return.
 extern void (*onwriteerror)(const std::string& name, int err);
+
+// Called when a read fails (a folder given as standard input, an I/O error), with errno;
+// the driver reports it on the fatal path rather than take it for the end of the text.
+extern void (*onreaderror)(int err);
 
 }  // namespace zam

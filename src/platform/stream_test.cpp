@@ -2,6 +2,7 @@
 // the ^Z mark, and binary mode passing every byte.
 #include "platform/stream.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -80,6 +81,42 @@ TEST(Stream, WritingLooksAtTheInterrupt) {
     }
     breakhook = saved;
     breakflag = 0;
+}
+
+std::vector<std::string> writeerrors;
+
+void recordwriteerror(const std::string& name, int err) {
+    writeerrors.push_back(name + ": " + std::to_string(err));
+}
+
+// A file whose close fails (the file system reports a lost write only then) is reported
+// as a failed write; a close that succeeds reports nothing, and a closed stream writes
+// nothing more. The descriptor closed behind the stream's back makes close fail.
+TEST(Stream, CloseReportsTheFileSystemsError) {
+    auto saved = onwriteerror;
+    onwriteerror = recordwriteerror;
+    writeerrors.clear();
+    {
+        int fd = open("/dev/null", O_WRONLY);
+        ASSERT_GT(fd, 2);
+        OutStream good(fd, "good");
+        good.write("abc", 3);
+        good.close();
+        EXPECT_TRUE(writeerrors.empty());
+        good.write("more", 4);
+        good.flush();
+        EXPECT_TRUE(writeerrors.empty());
+    }
+    {
+        int fd = open("/dev/null", O_WRONLY);
+        ASSERT_GT(fd, 2);
+        OutStream lost(fd, "lost");
+        ::close(fd);
+        lost.close();
+        ASSERT_EQ(writeerrors.size(), 1u);
+        EXPECT_EQ(writeerrors[0], "lost: " + std::to_string(EBADF));
+    }
+    onwriteerror = saved;
 }
 
 }  // namespace
