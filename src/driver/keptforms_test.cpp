@@ -44,8 +44,11 @@ Outcome runprogram(const std::string& name, bool keep) {
     std::fflush(stdout);
     int savedout = dup(1);
     dup2(fileno(out), 1);
-    FILE* savederr = stderr;
-    stderr = err;
+    // Messages are caught at the descriptor: the program may put a stream of its own
+    // (one that converts or tracks the terminal) in place of stderr.
+    std::fflush(stderr);
+    int savederr = dup(2);
+    dup2(fileno(err), 2);
     keepforms = keep;
     std::vector<std::string> args = {"zam", "-/", "-r", "-#.mcmddot=46", name};
     std::vector<char*> argv;
@@ -55,7 +58,10 @@ Outcome runprogram(const std::string& name, bool keep) {
     o.status = run(static_cast<int>(args.size()), argv.data());
     o.walked = compiled.runs;   // the run starts from a reset state
     keepforms = true;
-    stderr = savederr;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savederr, 2);
+    close(savederr);
     dup2(savedout, 1);
     close(savedout);
     o.out = slurp(out);
