@@ -3,6 +3,7 @@
 #include "platform/stream.h"
 
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/utf8.h"
 
 #include <cerrno>
@@ -43,14 +44,9 @@ private:
     int was_;
 };
 
+// Only write calls, so a signal handler may use it.
 void writeonsignal(int fd, const unsigned char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
+    writeall(fd, reinterpret_cast<const char*>(p), n);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/console.h"
+#include "platform/process.h"
 #include "platform/stream.h"
 
 namespace zam {
@@ -404,16 +405,6 @@ bool consoleutf8(int fd) {
 }
 
 namespace {
-
-void writeall(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-}
 
 bool stderrconsole = false;   // stderr is a terminal whose locale is UTF-8
 
