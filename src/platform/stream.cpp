@@ -138,24 +138,35 @@ int InStream::refill() {
             len_ = end;
             break;
         }
-        // Translate in place.
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < end; i++) {
-            unsigned char c = buf_[i];
-            if (c == 26 && !conv_) {
-                eof_ = true;
+        // A ^Z ends the text: cut the chunk there. A CR just before it is not followed
+        // by LF, so it stays a CR instead of waiting for the next chunk.
+        bool cut = false;
+        if (!conv_) {
+            if (const void* z = std::memchr(buf_, 26, end)) {
+                end = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - buf_);
+                eof_ = cut = true;
+            }
+        }
+        // Translate in place: copy the runs between CRs, dropping each CR before an LF.
+        unsigned char* from = buf_;
+        unsigned char* to = buf_;
+        unsigned char* stop = buf_ + end;
+        for (;;) {
+            auto* cr = static_cast<unsigned char*>(
+                std::memchr(from, '\r', static_cast<std::size_t>(stop - from)));
+            unsigned char* runend = cr ? cr : stop;
+            if (to != from) std::memmove(to, from, static_cast<std::size_t>(runend - from));
+            to += runend - from;
+            if (!cr) break;
+            from = cr + 1;
+            if (from == stop) {
+                if (cut) *to++ = '\r';
+                else heldcr_ = true;
                 break;
             }
-            if (c == '\r') {
-                if (i + 1 == end) {
-                    heldcr_ = true;
-                    break;
-                }
-                if (buf_[i + 1] == '\n') continue;
-            }
-            buf_[out++] = c;
+            if (*from != '\n') *to++ = '\r';
         }
-        len_ = out;
+        len_ = static_cast<std::size_t>(to - buf_);
     }
     if (len_ == 0) return -1;
     return buf_[pos_++];

@@ -45,6 +45,12 @@ TEST(Stream, TextAndBinaryReading) {
         {"a CR at the end stays", {"a\r"}, true, "a\r"},
         {"^Z ends the stream", {"ab\x1A" "cd\n"}, true, "ab"},
         {"nothing after ^Z is read, later chunks included", {"a\x1A", "more"}, true, "a"},
+        {"runs between CRs move up as pairs shrink", {"ab\r\ncd\r\ref\r\r\ngh"}, true,
+         "ab\ncd\r\ref\r\ngh"},
+        {"a CR just before ^Z stays a CR", {"a\r\x1A" "b"}, true, "a\r"},
+        {"a CR held from the last read, then ^Z", {"a\r", "\x1A" "\nb"}, true, "a\r"},
+        {"a held CR, then CR LF", {"a\r", "\r\nb"}, true, "a\r\nb"},
+        {"a chunk of only ^Z after text", {"ab", "\x1A"}, true, "ab"},
         {"binary mode passes every byte", {"a\r\n\x1A" "b\r"}, false, std::string("a\r\n\x1A" "b\r")},
     };
     for (const Row& r : rows) {
