@@ -265,7 +265,13 @@ int run(int argc, char** argv) {
     } catch (const ExitRequest& e) {
         status = e.status;
     } catch (const RecoverableError&) {
-        flushall();
+        // The flush may meet an interrupt that came meanwhile: its report ends the
+        // program through finish, whose exit request is caught here too.
+        try {
+            flushall();
+        } catch (const ExitRequest& e) {
+            status = e.status;
+        }
     }
     resetoutfiles();   // the files o opened are closed while the stream list still exists
     return status;
