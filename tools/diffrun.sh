@@ -32,11 +32,19 @@ done
 printf 'ab\r' > "$WORK/tailcr.txt"
 printf '\032rest\r\n' > "$WORK/onlyz.txt"
 printf 'line\r\n\r\n\032' > "$WORK/endz.txt"
+# Embedded command lines every few lines of text, each changing a setting the running-text
+# path depends on (width, fill, kanji mode, line-breaking rules, spacing, alignment, byte
+# limit); -e reads them.
+for f in en.txt ja.sjis; do
+    awk 'BEGIN { n = split(".w30|.w72|.f|.nk|.nk|.kx|.kx|.ko|.sj|.sj|.as|.as|.aj|.aj|.wl50|.wl0|.ai|.ai|.h4|.ip2|.ii|.cz|.cz|.ch|.ch|.w7|.w60", c, "|") }
+         { print } NR % 23 == 0 { print c[(NR / 23) % n + 1] }' "$WORK/$f" > "$WORK/emb-$f"
+done
 
-SJIS_INPUTS="en.txt ja.sjis crlf-en.txt crlf-ja.sjis ctrlz-en.txt ctrlz-ja.sjis cr-en.txt cr-ja.sjis tailcr.txt onlyz.txt endz.txt"
+SJIS_INPUTS="en.txt ja.sjis emb-en.txt emb-ja.sjis crlf-en.txt crlf-ja.sjis ctrlz-en.txt ctrlz-ja.sjis cr-en.txt cr-ja.sjis tailcr.txt onlyz.txt endz.txt"
 UTF8_INPUTS="ja.utf8 eu.utf8 en.txt crlf-en.txt ctrlz-en.txt cr-en.txt"
 
-# One option set a line; words split on blanks. Rules use words frequent in the corpora.
+# One option set a line; words split on blanks, and _ in a word stands for a blank. Option
+# sets without -u are given in Shift-JIS. Rules use words frequent in the corpora.
 SJIS_OPTS=(
     ""
     "-w72 -f"
@@ -47,6 +55,25 @@ SJIS_OPTS=(
     "-e -w60 -f"
     "-w72 -f -r/the/THE/ -r/and/&/ -r/ing/ING/"
     "-w50 -f -r/Debian/DEBIAN/ -r/package/pkg/"
+    "-w72"
+    "-w7 -f"
+    "-w20 -f -ko"
+    "-w60 -f -nk"
+    "-w40 -f -kx -kh"
+    "-w40 -f -kz -kc"
+    "-w60 -f -wl50"
+    "-w60 -f -pj"
+    "-w60 -f -ip4 -h3"
+    "-w60 -f -sz -q"
+    "-w60 -f -cz"
+    "-w60 -f -ch -s8"
+    "-w72 -f -as"
+    "-w72 -f -ss -sj"
+    "-w60 -f -al -il -ii"
+    "-w60 -f -pg -pw2 -pl30"
+    "-w60 -f -r/_the/THE/ -r/a_/A_/"
+    "-w60 -f -r/の/ノ/ -r/。/．/ -r/「/『/"
+    "-e -w50 -f -kh"
 )
 UTF8_OPTS=(
     "-u"
@@ -64,10 +91,12 @@ runs=0
 # compare OPTS FILE: one run of each binary, from the work folder so names match.
 compare() {
     local opts=$1 file=$2
-    # shellcheck disable=SC2086
-    (cd "$WORK" && "$OLD" -/ $opts "$file" > old.out 2> old.err < /dev/null); local so=$?
-    # shellcheck disable=SC2086
-    (cd "$WORK" && "$NEW" -/ $opts "$file" > new.out 2> new.err < /dev/null); local sn=$?
+    case $opts in -u*) ;; *) opts=$(printf '%s' "$opts" | iconv -f UTF-8 -t CP932) ;; esac
+    local words=()
+    read -ra words <<< "$opts"
+    words=("${words[@]//_/ }")
+    (cd "$WORK" && "$OLD" -/ "${words[@]}" "$file" > old.out 2> old.err < /dev/null); local so=$?
+    (cd "$WORK" && "$NEW" -/ "${words[@]}" "$file" > new.out 2> new.err < /dev/null); local sn=$?
     runs=$((runs + 1))
     local bad=""
     cmp -s "$WORK/old.out" "$WORK/new.out" || bad+=" stdout"

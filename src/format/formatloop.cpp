@@ -19,6 +19,7 @@
 #include "format/linebuf.h"
 #include "format/replace.h"
 #include "format/rules.h"
+#include "input/charmodel.h"
 #include "input/reader.h"
 #include "output/justify.h"
 #include "output/pagestate.h"
@@ -72,9 +73,11 @@ struct FastBytes {
     std::array<unsigned char, 256> staged{};  // plain with the first bytes of rules marked
     unsigned version = ~0u;                   // rule version staged was made for
     const unsigned char* now = nullptr;       // the table in force
-    // The bytes runpushed takes, for the table in force and the kanji mode: 1 a byte
+    // The bytes takestretch takes, for the table in force and the kanji mode: 1 a byte
     // the running-text path takes one by one (ordinary, no lead byte), 2 the blank
-    // 0x20 (taken as runblank takes it when no rule may start at a blank), 0 stops.
+    // 0x20 (taken as runblank takes it when no rule may start at a blank), 3 the lead
+    // byte of an ordinary double-byte character, 4 one whose character may be the
+    // full-width blank (0x8140, 0x8640), 0 stops.
     std::array<unsigned char, 256> stretch{};
     const unsigned char* stretchof = nullptr; // table stretch was made from
     unsigned stretchversion = ~0u;            // rule version it was made for (staged)
@@ -168,7 +171,12 @@ const unsigned char* stretchtable(bool kanji) {
         (staged && fast.stretchversion != fast.version)) {
         for (int b = 0; b < 256; ++b) {
             auto u = static_cast<unsigned char>(b);
-            fast.stretch[b] = fast.now[b] == 1 && !(kanji && isleadbyte(u)) ? 1 : 0;
+            unsigned char t = fast.now[b];
+            if (kanji && isleadbyte(u)) {
+                fast.stretch[b] = t == 1 ? 3 : t == 2 ? 4 : 0;
+            } else {
+                fast.stretch[b] = t == 1 ? 1 : 0;
+            }
         }
         fast.stretch[0x20] = staged && rplmaystart(0x20) ? 0 : 2;
         fast.stretchof = fast.now;
@@ -178,64 +186,140 @@ const unsigned char* stretchtable(bool kanji) {
     return fast.stretch.data();
 }
 
-// Running text in pushed text (macro bodies, replacement texts): the single-byte
-// characters pending after one the running-text path took, taken as that path takes
-// them one by one while each stays ordinary, is no lead byte and fits (runchar), and
-// the half-width blanks among them as runblank takes them: stored, the read position,
-// curc, prevc and pprevc moved on. A blank after a blank stops it (it may open a
-// hanging layout), as does anything else; the loop then reads it as usual.
-inline void runpushed() {
+// Running text ahead of the reader (pushed text, or the bytes the input stream holds in
+// its buffer), after a character the running-text path took: the characters it would
+// take one by one, taken in one step. Single-byte characters are stored as runchar
+// stores them, half-width blanks as runblank does, and double-byte characters of the
+// plain two-column rows as laddc does when they fit the width; curc, prevc and pprevc
+// move on with them. A blank after a blank stops it (it may open a hanging layout), as
+// does a character that would pass the width or the byte room, a character the stage
+// must see, and anything else; the loop then reads it as usual. Returns the bytes taken
+// from the n at from.
+inline std::size_t takestretch(const unsigned char* from, std::size_t n) {
     int s = line.xpos;
     int pos = line.colpos[s];
     bool folding = settings.wflag != 0;
     int limit = runlimit(folding);
-    if (!plaincell || s >= limit || pos > linebytemax - 2) return;
+    constexpr int bytemax = linebytemax - 2;
+    if (!plaincell || s >= limit || pos > bytemax) return 0;
     // Locals: the byte stores below may alias any global the loop would read again.
-    const char* src = in.srcbuf.data();
     const unsigned char* table = stretchtable(settings.nkflag == 0);
+    const unsigned char* rows = chars.rows.data();
     char* buf = line.linebuf.data();
     int* cols = line.colpos.data();
-    std::size_t start = in.srcptr;
-    std::size_t at = start;
-    // Columns and bytes advance together: s - pos stays as it is.
-    std::size_t stop = start + static_cast<std::size_t>(
-                                   std::min(limit - s, linebytemax - 2 - pos + 1));
-    if (stop > srcbufsize) stop = srcbufsize;
-    const auto* from = reinterpret_cast<const unsigned char*>(src);
+    bool kanjimode = line.kanjimode;
+    int shifts = line.shiftcount;
     bool blank = isblankcode(static_cast<Code>(loop.prevc));
+    bool word = false;   // a character other than a blank was taken
+    std::size_t at = 0;
+    std::size_t last = n, before = n;   // where the last two characters taken start
     for (;;) {
-        std::size_t run = at;
-        while (at < stop && table[from[at]] == 1) ++at;
-        if (at != run) blank = false;
-        if (at == stop || table[from[at]] != 2 || blank) break;
-        ++at;
-        blank = true;
+        if (at == n) break;
+        unsigned t = table[from[at]];
+        if (t == 1) {
+            // A run of single-byte characters, each in a column of its own: columns and
+            // bytes advance together.
+            auto room = static_cast<std::size_t>(std::min(limit - s, bytemax - pos + 1));
+            if (room == 0) break;
+            std::size_t end = std::min(n, at + room);
+            std::size_t run = at;
+            while (at < end && table[from[at]] == 1) ++at;
+            auto taken = static_cast<int>(at - run);
+            std::memcpy(buf + pos, from + run, at - run);
+            int* col = cols + s + 1;
+            int k = 0;
+            for (; k + 4 <= taken; k += 4) {
+                col[k] = pos + 1 + k;
+                col[k + 1] = pos + 2 + k;
+                col[k + 2] = pos + 3 + k;
+                col[k + 3] = pos + 4 + k;
+            }
+            for (; k < taken; ++k) col[k] = pos + 1 + k;
+            s += taken;
+            pos += taken;
+            if (kanjimode) {
+                kanjimode = false;
+                ++shifts;
+            }
+            before = taken >= 2 ? at - 2 : last;
+            last = at - 1;
+            blank = false;
+            word = true;
+            continue;
+        }
+        if (t == 2) {
+            if (blank || s >= limit || pos > bytemax) break;
+            buf[pos] = ' ';
+            cols[s + 1] = pos + 1;
+            ++s;
+            ++pos;
+            if (kanjimode) {
+                kanjimode = false;
+                ++shifts;
+            }
+            before = last;
+            last = at;
+            ++at;
+            blank = true;
+            continue;
+        }
+        if (t == 3 || t == 4) {
+            // A double-byte character: its lead and trail byte both at hand, a row of
+            // plain two-column characters, not the full-width blank.
+            if (at + 1 == n || s + 2 > limit || pos > bytemax) break;
+            unsigned char lead = from[at], trail = from[at + 1];
+            if (!istrailbyte(trail) || rows[lead] != 0) break;
+            if (t == 4 && (trail == 0x40 && (lead == 0x81 || lead == 0x86))) break;
+            buf[pos] = static_cast<char>(lead);
+            buf[pos + 1] = static_cast<char>(trail);
+            cols[s + 1] = pos;
+            cols[s + 2] = pos + 2;
+            s += 2;
+            pos += 2;
+            if (!kanjimode) {
+                kanjimode = true;
+                ++shifts;
+            }
+            before = last;
+            last = at;
+            at += 2;
+            blank = false;
+            word = true;
+            continue;
+        }
+        break;
     }
-    if (at == start) return;
-    // The bytes as they stand, each in a column of its own.
-    auto taken = static_cast<int>(at - start);
-    std::memcpy(buf + pos, src + start, at - start);
-    int* col = cols + s + 1;
-    int k = 0;
-    for (; k + 4 <= taken; k += 4) {
-        col[k] = pos + 1 + k;
-        col[k + 1] = pos + 2 + k;
-        col[k + 2] = pos + 3 + k;
-        col[k + 3] = pos + 4 + k;
-    }
-    for (; k < taken; ++k) col[k] = pos + 1 + k;
-    s += taken;
-    if (line.kanjimode) {
-        line.kanjimode = false;
-        ++line.shiftcount;
-    }
+    if (at == 0) return 0;
     line.xpos = s;
+    line.kanjimode = kanjimode;
+    line.shiftcount = shifts;
     if (folding) fold.hangflag = false;
-    in.srcptr = at;
-    auto last = static_cast<unsigned char>(src[at - 1]);
-    loop.pprevc = at - start >= 2 ? static_cast<unsigned char>(src[at - 2]) : loop.prevc;
-    loop.prevc = last;
-    loop.curc = last;
+    loop.solflag = 0;
+    if (word) loop.sol2flag = 0;
+    auto code = [&](std::size_t i) {
+        Code c = from[i];
+        if (table[from[i]] >= 3) c = c << 8 | from[i + 1];
+        return static_cast<int>(c);
+    };
+    loop.pprevc = before != n ? code(before) : loop.prevc;
+    loop.prevc = code(last);
+    loop.curc = loop.prevc;
+    return at;
+}
+
+// Takes the running text ahead of the reader (takestretch): the pending pushed text,
+// else the bytes the input stream holds.
+inline void runahead() {
+    if (in.srcptr != srcbufsize) {
+        in.srcptr += takestretch(reinterpret_cast<const unsigned char*>(in.srcbuf.data()) +
+                                     in.srcptr,
+                                 srcbufsize - in.srcptr);
+        return;
+    }
+    if (in.textonly || drv.infile == nullptr) return;
+    std::size_t n = 0;
+    const unsigned char* p = drv.infile->buffered(n);
+    if (n != 0) drv.infile->skip(takestretch(p, n));
 }
 
 // A half-width blank (0x20) inside running text: what the stage, dispatch and
@@ -583,11 +667,11 @@ void formatloop() {
         loop.curc = static_cast<int>(c);
         if (runfast && ordinary(c)) [[likely]] {
             runningtext(c);
-            if (runfast && in.srcptr != srcbufsize) runpushed();
+            if (runfast) runahead();
             continue;
         }
         if (c == 0x20 && runfast && runblank()) {
-            if (in.srcptr != srcbufsize) runpushed();
+            runahead();
             continue;
         }
         if (c == endofinput) return;

@@ -35,6 +35,8 @@ public:
         n = len_ - pos_;
         return buf_ + pos_;
     }
+    // Passes over n of the bytes buffered gives, as n calls of getbyte would.
+    void skip(std::size_t n) { pos_ += n; }
 
     // Switches between text and binary reading for the bytes not yet read.
     void settextmode(bool textmode) { text_ = textmode; }
