@@ -186,6 +186,37 @@ const unsigned char* stretchtable(bool kanji) {
     return fast.stretch.data();
 }
 
+// Column offsets first, first + 1, ... for n single-byte cells, four at a time.
+inline void fillcolumns(int* col, int first, int n) {
+    using Four = int __attribute__((vector_size(16)));
+    Four v = {first, first + 1, first + 2, first + 3};
+    const Four step = {4, 4, 4, 4};
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::memcpy(col + k, &v, sizeof v);
+        v += step;
+    }
+    for (; k < n; ++k) col[k] = first + k;
+}
+
+// Column offsets for n / 2 double-byte cells from byte first: both columns of a cell
+// hold its first byte, the column after it the byte after it (first, first + 2,
+// first + 2, first + 4, ...).
+inline void fillpaircolumns(int* col, int first, int n) {
+    using Four = int __attribute__((vector_size(16)));
+    Four v = {first, first + 2, first + 2, first + 4};
+    const Four step = {4, 4, 4, 4};
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        std::memcpy(col + k, &v, sizeof v);
+        v += step;
+    }
+    for (; k < n; k += 2) {
+        col[k] = first + k;
+        col[k + 1] = first + k + 2;
+    }
+}
+
 // Running text ahead of the reader (pushed text, or the bytes the input stream holds in
 // its buffer), after a character the running-text path took: the characters it would
 // take one by one, taken in one step. Single-byte characters are stored as runchar
@@ -216,25 +247,27 @@ inline std::size_t takestretch(const unsigned char* from, std::size_t n) {
     for (;;) {
         if (at == n) break;
         unsigned t = table[from[at]];
-        if (t == 1) {
-            // A run of single-byte characters, each in a column of its own: columns and
-            // bytes advance together.
+        if (t == 1 || (t == 2 && !blank)) {
+            // A run of single-byte characters and lone blanks, each in a column of its
+            // own: columns and bytes advance together.
             auto room = static_cast<std::size_t>(std::min(limit - s, bytemax - pos + 1));
-            if (room == 0) break;
             std::size_t end = std::min(n, at + room);
             std::size_t run = at;
-            while (at < end && table[from[at]] == 1) ++at;
-            auto taken = static_cast<int>(at - run);
-            std::memcpy(buf + pos, from + run, at - run);
-            int* col = cols + s + 1;
-            int k = 0;
-            for (; k + 4 <= taken; k += 4) {
-                col[k] = pos + 1 + k;
-                col[k + 1] = pos + 2 + k;
-                col[k + 2] = pos + 3 + k;
-                col[k + 3] = pos + 4 + k;
+            for (;;) {
+                std::size_t word0 = at;
+                while (at < end && table[from[at]] == 1) ++at;
+                if (at != word0) {
+                    blank = false;
+                    word = true;
+                }
+                if (at == end || table[from[at]] != 2 || blank) break;
+                ++at;
+                blank = true;
             }
-            for (; k < taken; ++k) col[k] = pos + 1 + k;
+            auto taken = static_cast<int>(at - run);
+            if (taken == 0) break;
+            std::memcpy(buf + pos, from + run, at - run);
+            fillcolumns(cols + s + 1, pos + 1, taken);
             s += taken;
             pos += taken;
             if (kanjimode) {
@@ -243,46 +276,36 @@ inline std::size_t takestretch(const unsigned char* from, std::size_t n) {
             }
             before = taken >= 2 ? at - 2 : last;
             last = at - 1;
-            blank = false;
-            word = true;
-            continue;
-        }
-        if (t == 2) {
-            if (blank || s >= limit || pos > bytemax) break;
-            buf[pos] = ' ';
-            cols[s + 1] = pos + 1;
-            ++s;
-            ++pos;
-            if (kanjimode) {
-                kanjimode = false;
-                ++shifts;
-            }
-            before = last;
-            last = at;
-            ++at;
-            blank = true;
             continue;
         }
         if (t == 3 || t == 4) {
-            // A double-byte character: its lead and trail byte both at hand, a row of
-            // plain two-column characters, not the full-width blank.
-            if (at + 1 == n || s + 2 > limit || pos > bytemax) break;
-            unsigned char lead = from[at], trail = from[at + 1];
-            if (!istrailbyte(trail) || rows[lead] != 0) break;
-            if (t == 4 && (trail == 0x40 && (lead == 0x81 || lead == 0x86))) break;
-            buf[pos] = static_cast<char>(lead);
-            buf[pos + 1] = static_cast<char>(trail);
-            cols[s + 1] = pos;
-            cols[s + 2] = pos + 2;
-            s += 2;
-            pos += 2;
+            // A run of double-byte characters: each has its lead and trail byte at hand,
+            // is of a row of plain two-column characters and is not the full-width blank
+            // (0x8140, 0x8640: the lead bytes marked 4). Two columns and two bytes each.
+            int fits = std::min((limit - s) / 2, (bytemax - pos) / 2 + 1);
+            if (fits <= 0) break;
+            std::size_t end = at + 2 * std::min(static_cast<std::size_t>(fits), (n - at) / 2);
+            std::size_t run = at;
+            while (at < end) {
+                unsigned char lead = from[at];
+                unsigned u = table[lead];
+                unsigned char trail = from[at + 1];
+                if (u < 3 || !istrailbyte(trail) || rows[lead] != 0 || (u == 4 && trail == 0x40))
+                    break;
+                at += 2;
+            }
+            auto taken = static_cast<int>(at - run);
+            if (taken == 0) break;
+            std::memcpy(buf + pos, from + run, at - run);
+            fillpaircolumns(cols + s + 1, pos, taken);
+            s += taken;
+            pos += taken;
             if (!kanjimode) {
                 kanjimode = true;
                 ++shifts;
             }
-            before = last;
-            last = at;
-            at += 2;
+            before = taken >= 4 ? at - 4 : last;
+            last = at - 2;
             blank = false;
             word = true;
             continue;
