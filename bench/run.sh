@@ -11,7 +11,10 @@
 #      whose words are rare, beside its figure without rules;
 #   3. UTF-8 mode: zam -u on ja.utf8 (and on 16 copies of it) beside the same run in
 #      Shift-JIS between two iconv processes, in one hyperfine run each, and its
-#      instructions per byte.
+#      instructions per byte;
+#   4. every speed target beside its anchor, as a ratio of instructions with its bound:
+#      English against fmt, Japanese against nkf, UTF-8 mode against the Shift-JIS run
+#      of the same text; then peak memory on the 100 MB inputs (at most 4 MB).
 # ZAM_OPTS sets zam's options (default: fold and fill at 72 columns).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,6 +65,7 @@ for f in en-1m.txt ja-1m.sjis; do
     p=$CORPUS/$f
     printf '%-34s %12s\n' "zam $ZAM_OPTS $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS "$p")"
     printf '%-34s %12s\n' "zam $ZAM_OPTS -e $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS -e "$p")"
+    printf '%-34s %12s\n' "zam $ZAM_OPTS -pg $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS -pg "$p")"
     if [ "$f" = en-1m.txt ]; then set -- "${EN_RULES[@]}"; else set -- "${JA_RULES[@]}"; fi
     printf '%-34s %12s\n' "zam $ZAM_OPTS +20 rules $f" "$(count "$p" "$ZAMBIN" -/ $ZAM_OPTS "$@" "$p")"
     printf '%-34s %12s\n' "fmt -w 72 $f" "$(count "$p" fmt -w 72 "$p")"
@@ -82,3 +86,41 @@ done
 head -c 1000000 "$CORPUS/ja.utf8" > "$CORPUS/ja-1m.utf8"
 printf '%-34s %12s\n' "zam -u $ZAM_OPTS ja-1m.utf8" \
     "$(count "$CORPUS/ja-1m.utf8" "$ZAMBIN" -/ -u $ZAM_OPTS "$CORPUS/ja-1m.utf8")"
+
+# Each speed target beside its anchor, as the ratio of instructions (first 1 MB) the
+# target sets a bound for, then peak memory on the 100 MB inputs.
+echo
+echo "== targets (callgrind instructions, first 1 MB)"
+iconv -f UTF-8 -t CP932 "$CORPUS/ja-1m.utf8" > "$CORPUS/ja-1m-of-utf8.sjis"
+total() {   # COMMAND...: instructions
+    LC_ALL=C valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        grep -E 'Collected' | awk '{print $NF}'
+}
+target() {   # NAME BOUND ZAM-INSTR ANCHOR-INSTR ANCHOR-NAME
+    awk -v n="$1" -v b="$2" -v z="$3" -v a="$4" -v an="$5" 'BEGIN {
+        r = z / a
+        printf "%-28s %12d  %-26s %12d  %6.3f  (at most %s) %s\n", n, z, an, a, r, b, r <= b ? "met" : "NOT MET" }'
+}
+printf '%-28s %12s  %-26s %12s  %6s\n' target zam anchor instructions ratio
+en=$(total "$ZAMBIN" -/ $ZAM_OPTS "$CORPUS/en-1m.txt")
+ja=$(total "$ZAMBIN" -/ $ZAM_OPTS "$CORPUS/ja-1m.sjis")
+enu=$(total "$ZAMBIN" -/ -u $ZAM_OPTS "$CORPUS/en-1m.txt")
+jau=$(total "$ZAMBIN" -/ -u $ZAM_OPTS "$CORPUS/ja-1m.utf8")
+jas=$(total "$ZAMBIN" -/ $ZAM_OPTS "$CORPUS/ja-1m-of-utf8.sjis")
+target "zam en-1m.txt" 0.75 "$en" "$(total fmt -w 72 "$CORPUS/en-1m.txt")" "fmt -w 72"
+target "zam ja-1m.sjis" 0.40 "$ja" "$(total nkf -S -s -f72 "$CORPUS/ja-1m.sjis")" "nkf -S -s -f72"
+target "zam -u en-1m.txt" 1.05 "$enu" "$en" "zam en-1m.txt"
+target "zam -u ja-1m.utf8" 1.25 "$jau" "$jas" "zam (the same in Shift-JIS)"
+awk -v z="$en" -v s="$(stat -c %s "$CORPUS/en-1m.txt")" \
+    'BEGIN { printf "core path: %.1f instructions a byte of English\n", z / s }'
+
+echo
+echo "== peak memory (KB, at most 4096)"
+for f in en-big.txt ja-big.sjis; do
+    /usr/bin/time -f %M -o "$CORPUS/rss" "$ZAMBIN" -/ $ZAM_OPTS "$CORPUS/$f" >/dev/null
+    printf '%-34s %8s\n' "zam $ZAM_OPTS $f" "$(cat "$CORPUS/rss")"
+done
+for i in $(seq 4); do cat "$CORPUS/ja16.utf8"; done > "$CORPUS/ja64.utf8"
+/usr/bin/time -f %M -o "$CORPUS/rss" "$ZAMBIN" -/ -u $ZAM_OPTS "$CORPUS/ja64.utf8" >/dev/null
+printf '%-34s %8s\n' "zam -u $ZAM_OPTS ja64.utf8 (100 MB)" "$(cat "$CORPUS/rss")"
+rm -f "$CORPUS/ja64.utf8" "$CORPUS/rss"

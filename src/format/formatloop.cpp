@@ -52,12 +52,23 @@ inline bool spacingwanted() {
 // running-text path; runfast after each character of the full path.
 bool runfast = false;
 bool plaincell = false;
+bool runfold = false;     // w is on
+int runcols = 0;          // runlimit, or 0 when plaincell is clear
 bool plainset = false;   // no spacing or alignment setting is on
+
+// The column from which laddc takes single-byte characters: the width (without w, the
+// column where a line is written in pieces), and never past the columns colpos holds
+// (a width set through its system variable may be larger).
+inline int runlimit(bool folding) {
+    return std::min(folding ? settings.width : flushcol, maxcols - maxcell + 1);
+}
 
 void checksettings() {
     const Settings& st = settings;
     plainset = (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) == 0;
     plaincell = (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
+    runfold = st.wflag != 0;
+    runcols = plaincell ? runlimit(runfold) : 0;
 }
 
 // Characters the running-text path takes, by their first byte (the lead byte of a
@@ -82,6 +93,11 @@ struct FastBytes {
     const unsigned char* stretchof = nullptr; // table stretch was made from
     unsigned stretchversion = ~0u;            // rule version it was made for (staged)
     bool stretchkanji = false;                // kanji mode it was made for
+    // Stretches are taken from the input stream with the staged table too: rules start
+    // at few single-byte characters. Where they start at many (the first letters of
+    // words), a stretch from the stream is cut short so often that looking for one costs
+    // more than it saves; pushed text is still taken in stretches.
+    bool stagedstream = true;
     FastBytes() {
         for (int b = 0x21; b < 0xFF; ++b) plain[b] = 1;
         plain[0x81] = plain[0x86] = 2;
@@ -89,6 +105,7 @@ struct FastBytes {
     }
 };
 FastBytes fast;
+constexpr int fewstarts = 6;   // single-byte characters rules may start at, for stagedstream
 
 inline void checkrun() {
     bool staging = settings.rflag != 0;
@@ -99,10 +116,14 @@ inline void checkrun() {
         return;
     }
     if (fast.version != rpl.version) {
+        int starts = 0;
         for (int b = 0; b < 256; ++b) {
             unsigned char t = fast.plain[b];
-            fast.staged[b] = static_cast<unsigned char>(rplmaystart(b) && t != 0 ? t + 2 : t);
+            bool start = rplmaystart(b) && t != 0;
+            fast.staged[b] = static_cast<unsigned char>(start ? t + 2 : t);
+            if (start && b < 0x80) ++starts;
         }
+        fast.stagedstream = starts <= fewstarts;
         fast.version = rpl.version;
     }
     fast.now = fast.staged.data();
@@ -121,20 +142,12 @@ inline bool rulestart(Code c) {
     return t == 3 || (t == 4 && c != 0x8140 && c != 0x8640);
 }
 
-// The column from which laddc takes single-byte characters: the width (without w, the
-// column where a line is written in pieces), and never past the columns colpos holds
-// (a width set through its system variable may be larger).
-inline int runlimit(bool folding) {
-    return std::min(folding ? settings.width : flushcol, maxcols - maxcell + 1);
-}
-
 // laddc's common case inline: a single-byte character that fits the width (without w:
 // that needs no flush), on the running-text path. False when laddc has to take it.
 inline bool runchar(Code c) {
     int s = line.xpos;
     int pos = line.colpos[s];
-    bool folding = settings.wflag != 0;
-    if (c > 0xFF || !plaincell || s >= runlimit(folding) || pos > linebytemax - 2) return false;
+    if (c > 0xFF || s >= runcols || pos > linebytemax - 2) return false;
     if (line.kanjimode) {
         line.kanjimode = false;
         ++line.shiftcount;
@@ -142,7 +155,7 @@ inline bool runchar(Code c) {
     line.linebuf[pos] = static_cast<char>(c);
     line.colpos[s + 1] = pos + 1;
     line.xpos = s + 1;
-    if (folding) fold.hangflag = false;
+    if (runfold) fold.hangflag = false;
     return true;
 }
 
@@ -164,25 +177,31 @@ inline void runningtext(Code c) {
     loop.prevc = static_cast<int>(c);
 }
 
-// The stretch table (FastBytes::stretch) for the table in force and the kanji mode.
-const unsigned char* stretchtable(bool kanji) {
+// Makes the stretch table (FastBytes::stretch) for the table in force and the kanji mode.
+[[gnu::noinline]] const unsigned char* remakestretch(bool kanji) {
+    bool staged = fast.now == fast.staged.data();
+    for (int b = 0; b < 256; ++b) {
+        auto u = static_cast<unsigned char>(b);
+        unsigned char t = fast.now[b];
+        if (kanji && isleadbyte(u)) {
+            fast.stretch[b] = t == 1 ? 3 : t == 2 ? 4 : 0;
+        } else {
+            fast.stretch[b] = t == 1 ? 1 : 0;
+        }
+    }
+    fast.stretch[0x20] = staged && rplmaystart(0x20) ? 0 : 2;
+    fast.stretchof = fast.now;
+    fast.stretchversion = fast.version;
+    fast.stretchkanji = kanji;
+    return fast.stretch.data();
+}
+
+// The stretch table for the table in force and the kanji mode.
+inline const unsigned char* stretchtable(bool kanji) {
     bool staged = fast.now == fast.staged.data();
     if (fast.stretchof != fast.now || fast.stretchkanji != kanji ||
-        (staged && fast.stretchversion != fast.version)) {
-        for (int b = 0; b < 256; ++b) {
-            auto u = static_cast<unsigned char>(b);
-            unsigned char t = fast.now[b];
-            if (kanji && isleadbyte(u)) {
-                fast.stretch[b] = t == 1 ? 3 : t == 2 ? 4 : 0;
-            } else {
-                fast.stretch[b] = t == 1 ? 1 : 0;
-            }
-        }
-        fast.stretch[0x20] = staged && rplmaystart(0x20) ? 0 : 2;
-        fast.stretchof = fast.now;
-        fast.stretchversion = fast.version;
-        fast.stretchkanji = kanji;
-    }
+        (staged && fast.stretchversion != fast.version)) [[unlikely]]
+        return remakestretch(kanji);
     return fast.stretch.data();
 }
 
@@ -226,15 +245,13 @@ inline void fillpaircolumns(int* col, int first, int n) {
 // does a character that would pass the width or the byte room, a character the stage
 // must see, and anything else; the loop then reads it as usual. Returns the bytes taken
 // from the n at from.
-inline std::size_t takestretch(const unsigned char* from, std::size_t n) {
+[[gnu::noinline]] std::size_t takestretch(const unsigned char* from, std::size_t n,
+                                          const unsigned char* table) {
     int s = line.xpos;
     int pos = line.colpos[s];
-    bool folding = settings.wflag != 0;
-    int limit = runlimit(folding);
+    int limit = runcols;
     constexpr int bytemax = linebytemax - 2;
-    if (!plaincell || s >= limit || pos > bytemax) return 0;
-    // Locals: the byte stores below may alias any global the loop would read again.
-    const unsigned char* table = stretchtable(settings.nkflag == 0);
+    if (s >= limit || pos > bytemax) return 0;
     const unsigned char* rows = chars.rows.data();
     char* buf = line.linebuf.data();
     int* cols = line.colpos.data();
@@ -316,7 +333,7 @@ inline std::size_t takestretch(const unsigned char* from, std::size_t n) {
     line.xpos = s;
     line.kanjimode = kanjimode;
     line.shiftcount = shifts;
-    if (folding) fold.hangflag = false;
+    if (runfold) fold.hangflag = false;
     loop.solflag = 0;
     if (word) loop.sol2flag = 0;
     auto code = [&](std::size_t i) {
@@ -330,19 +347,31 @@ inline std::size_t takestretch(const unsigned char* from, std::size_t n) {
     return at;
 }
 
+// True when the stretch at from (n bytes, n > 0) is worth taking in one step: it starts
+// with a character takestretch takes, and not with a single byte the next of which it
+// would not take (a rule may start there, a line ends), which the loop takes as cheaply.
+inline bool worthstretch(const unsigned char* from, std::size_t n, const unsigned char* table) {
+    unsigned t = table[from[0]];
+    return t != 0 && (t >= 3 || n == 1 || table[from[1]] != 0);
+}
+
 // Takes the running text ahead of the reader (takestretch): the pending pushed text,
 // else the bytes the input stream holds.
-inline void runahead() {
+[[gnu::always_inline]] inline void runahead() {
     if (in.srcptr != srcbufsize) {
-        in.srcptr += takestretch(reinterpret_cast<const unsigned char*>(in.srcbuf.data()) +
-                                     in.srcptr,
-                                 srcbufsize - in.srcptr);
+        const unsigned char* table = stretchtable(settings.nkflag == 0);
+        const auto* p = reinterpret_cast<const unsigned char*>(in.srcbuf.data()) + in.srcptr;
+        std::size_t n = srcbufsize - in.srcptr;
+        if (worthstretch(p, n, table)) in.srcptr += takestretch(p, n, table);
         return;
     }
+    if (fast.now == fast.staged.data() && !fast.stagedstream) return;
     if (in.textonly || drv.infile == nullptr) return;
     std::size_t n = 0;
     const unsigned char* p = drv.infile->buffered(n);
-    if (n != 0) drv.infile->skip(takestretch(p, n));
+    if (n == 0) return;
+    const unsigned char* table = stretchtable(settings.nkflag == 0);
+    if (worthstretch(p, n, table)) drv.infile->skip(takestretch(p, n, table));
 }
 
 // A half-width blank (0x20) inside running text: what the stage, dispatch and
