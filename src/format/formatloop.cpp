@@ -86,9 +86,10 @@ struct FastBytes {
     const unsigned char* now = nullptr;       // the table in force
     // The bytes takestretch takes, for the table in force and the kanji mode: 1 a byte
     // the running-text path takes one by one (ordinary, no lead byte), 2 the blank
-    // 0x20 (taken as runblank takes it when no rule may start at a blank), 3 the lead
-    // byte of an ordinary double-byte character, 4 one whose character may be the
-    // full-width blank (0x8140, 0x8640), 0 stops.
+    // 0x20 (taken as runblank takes it when no rule may start at a blank), 4 the lead
+    // byte of an ordinary double-byte character, 8 one whose character may be the
+    // full-width blank (0x8140, 0x8640), 0 stops. One bit each, so that a test of
+    // several bytes at once is one AND.
     std::array<unsigned char, 256> stretch{};
     const unsigned char* stretchof = nullptr; // table stretch was made from
     unsigned stretchversion = ~0u;            // rule version it was made for (staged)
@@ -184,7 +185,7 @@ inline void runningtext(Code c) {
         auto u = static_cast<unsigned char>(b);
         unsigned char t = fast.now[b];
         if (kanji && isleadbyte(u)) {
-            fast.stretch[b] = t == 1 ? 3 : t == 2 ? 4 : 0;
+            fast.stretch[b] = t == 1 ? 4 : t == 2 ? 8 : 0;
         } else {
             fast.stretch[b] = t == 1 ? 1 : 0;
         }
@@ -295,10 +296,10 @@ inline void fillpaircolumns(int* col, int first, int n) {
             last = at - 1;
             continue;
         }
-        if (t == 3 || t == 4) {
+        if (t == 4 || t == 8) {
             // A run of double-byte characters: each has its lead and trail byte at hand,
             // is of a row of plain two-column characters and is not the full-width blank
-            // (0x8140, 0x8640: the lead bytes marked 4). Two columns and two bytes each.
+            // (0x8140, 0x8640: the lead bytes marked 8). Two columns and two bytes each.
             int fits = std::min((limit - s) / 2, (bytemax - pos) / 2 + 1);
             if (fits <= 0) break;
             std::size_t end = at + 2 * std::min(static_cast<std::size_t>(fits), (n - at) / 2);
@@ -307,7 +308,7 @@ inline void fillpaircolumns(int* col, int first, int n) {
                 unsigned char lead = from[at];
                 unsigned u = table[lead];
                 unsigned char trail = from[at + 1];
-                if (u < 3 || !istrailbyte(trail) || rows[lead] != 0 || (u == 4 && trail == 0x40))
+                if (u < 4 || !istrailbyte(trail) || rows[lead] != 0 || (u == 8 && trail == 0x40))
                     break;
                 at += 2;
             }
@@ -338,7 +339,7 @@ inline void fillpaircolumns(int* col, int first, int n) {
     if (word) loop.sol2flag = 0;
     auto code = [&](std::size_t i) {
         Code c = from[i];
-        if (table[from[i]] >= 3) c = c << 8 | from[i + 1];
+        if (table[from[i]] >= 4) c = c << 8 | from[i + 1];
         return static_cast<int>(c);
     };
     loop.pprevc = before != n ? code(before) : loop.prevc;
@@ -352,7 +353,7 @@ inline void fillpaircolumns(int* col, int first, int n) {
 // would not take (a rule may start there, a line ends), which the loop takes as cheaply.
 inline bool worthstretch(const unsigned char* from, std::size_t n, const unsigned char* table) {
     unsigned t = table[from[0]];
-    return t != 0 && (t >= 3 || n == 1 || table[from[1]] != 0);
+    return t != 0 && (t >= 4 || n == 1 || table[from[1]] != 0);
 }
 
 // Takes the running text ahead of the reader (takestretch): the pending pushed text,
@@ -823,19 +824,29 @@ bool paraend() {
     int f = st.fflag;
     bool aware = f == 3 || f == 4 || (f >= 5 && (st.aiflag || st.afflag));
     bool leadignored = st.iiflag >= 2 || (st.snflag == 0 && (st.acflag || st.arflag || st.abflag));
-    if (restblank()) return true;
-
-    // Measure the indentation of the next line.
+    // The first two characters of the next line, and its indentation. Most often they
+    // are at hand as two printable ASCII bytes, the first not a blank: the line is not
+    // blank and has no indentation, and nothing needs to be read and given back.
     int s = 0;
-    Code c = capturec();
-    while ((c == 0x20 || c == 0x8140 || c == 9) && ((aware && !leadignored) || s == 0)) {
-        if (c == 0x20) s += 1;
-        else if (c == 0x8140) s += 2;
-        else s = (s / st.tabwidth + 1) * st.tabwidth;
+    Code c = endofinput, c2 = endofinput;
+    std::size_t n = 0;
+    const char* ahead = in.icapture ? nullptr : peekahead(n);
+    if (n >= 2 && static_cast<unsigned char>(ahead[0] - 0x21) < 0x5E &&
+        static_cast<unsigned char>(ahead[1] - 0x20) < 0x5F) {
+        c = static_cast<unsigned char>(ahead[0]);
+        c2 = static_cast<unsigned char>(ahead[1]);
+    } else {
+        if (restblank()) return true;
         c = capturec();
+        while ((c == 0x20 || c == 0x8140 || c == 9) && ((aware && !leadignored) || s == 0)) {
+            if (c == 0x20) s += 1;
+            else if (c == 0x8140) s += 2;
+            else s = (s / st.tabwidth + 1) * st.tabwidth;
+            c = capturec();
+        }
+        c2 = c == endofinput ? endofinput : capturec();
+        rewindcap();
     }
-    Code c2 = c == endofinput ? endofinput : capturec();
-    rewindcap();
 
     if (s == 0 && (c == static_cast<Code>(loop.mcmddot) ||
                    (loop.cmddot != 0 && c == static_cast<Code>(loop.cmddot)))) {
