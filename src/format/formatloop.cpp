@@ -206,35 +206,20 @@ inline const unsigned char* stretchtable(bool kanji) {
     return fast.stretch.data();
 }
 
-// Column offsets first, first + 1, ... for n single-byte cells, four at a time.
-inline void fillcolumns(int* col, int first, int n) {
+// Column offsets for n columns of single-byte cells (first, first + 1, ...) or, with
+// pairs, of double-byte cells, whose two columns hold the cell's first byte (first,
+// first + 2, first + 2, first + 4, ...; n even), four at a time.
+inline void fillcolumns(int* col, int first, int n, bool pairs) {
     using Four = int __attribute__((vector_size(16)));
-    Four v = {first, first + 1, first + 2, first + 3};
+    Four v = pairs ? Four{first, first + 2, first + 2, first + 4}
+                   : Four{first, first + 1, first + 2, first + 3};
     const Four step = {4, 4, 4, 4};
     int k = 0;
     for (; k + 4 <= n; k += 4) {
         std::memcpy(col + k, &v, sizeof v);
         v += step;
     }
-    for (; k < n; ++k) col[k] = first + k;
-}
-
-// Column offsets for n / 2 double-byte cells from byte first: both columns of a cell
-// hold its first byte, the column after it the byte after it (first, first + 2,
-// first + 2, first + 4, ...).
-inline void fillpaircolumns(int* col, int first, int n) {
-    using Four = int __attribute__((vector_size(16)));
-    Four v = {first, first + 2, first + 2, first + 4};
-    const Four step = {4, 4, 4, 4};
-    int k = 0;
-    for (; k + 4 <= n; k += 4) {
-        std::memcpy(col + k, &v, sizeof v);
-        v += step;
-    }
-    for (; k < n; k += 2) {
-        col[k] = first + k;
-        col[k + 1] = first + k + 2;
-    }
+    for (; k < n; ++k) col[k] = first + k + (pairs ? (k & 1) : 0);
 }
 
 // Running text ahead of the reader (pushed text, or the bytes the input stream holds in
@@ -285,7 +270,7 @@ inline void fillpaircolumns(int* col, int first, int n) {
             auto taken = static_cast<int>(at - run);
             if (taken == 0) break;
             std::memcpy(buf + pos, from + run, at - run);
-            fillcolumns(cols + s + 1, pos + 1, taken);
+            fillcolumns(cols + s + 1, pos + 1, taken, false);
             s += taken;
             pos += taken;
             if (kanjimode) {
@@ -315,7 +300,7 @@ inline void fillpaircolumns(int* col, int first, int n) {
             auto taken = static_cast<int>(at - run);
             if (taken == 0) break;
             std::memcpy(buf + pos, from + run, at - run);
-            fillpaircolumns(cols + s + 1, pos, taken);
+            fillcolumns(cols + s + 1, pos, taken, true);
             s += taken;
             pos += taken;
             if (!kanjimode) {
