@@ -756,7 +756,10 @@ bool remembered(const char* p) {
     parse.exprp = e.end;
     parse.unclosed = e.unclosed;
     parse.peak = std::max(parse.peak, parse.depth + e.peak);
-    parse.quieted += e.quieted;
+    // One more for a primary whose first scan passed over errors: the count only has to
+    // change when errors were passed over. Adding the first scan's count again would
+    // double it at every level of groups nested and met again, past any integer.
+    if (e.quieted > 0) parse.quieted++;
     return true;
 }
 

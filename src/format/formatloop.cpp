@@ -63,7 +63,7 @@ inline int runlimit(bool folding) {
     return std::min(folding ? settings.width : flushcol, maxcols - maxcell + 1);
 }
 
-void checksettings() {
+inline void checksettings() {
     const Settings& st = settings;
     plainset = (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) == 0;
     plaincell = (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
