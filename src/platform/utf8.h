@@ -16,9 +16,12 @@
 namespace zam {
 
 // Characters that Shift-JIS cannot hold, and bytes that are not UTF-8, are given free
-// codes of the user-defined area for the run and written back as they came. Codes are
-// looked up through iconv once per distinct character and kept, so the conversion is a
-// walk over the buffer with a table lookup per character.
+// codes of the user-defined area for the run and written back as they came. At the first
+// character outside ASCII the whole CP932 mapping is read from iconv once, a row at a
+// time, into two tables (code point to code, code to UTF-8 bytes); ASCII runs pass
+// through a word at a time, and any other character costs a table lookup each way.
+// What the tables do not hold (characters outside Shift-JIS, codes iconv refuses) is
+// looked up through iconv at its first sight and kept.
 class Utf8Codec {
 public:
     static constexpr unsigned userfirst = 0xF040, userlast = 0xF9FC;
@@ -69,10 +72,15 @@ private:
         unsigned char len = 0;     // 0: not looked up yet; 0xFF: has no UTF-8 form
         unsigned char b[4] = {};
     };
+    void buildtables();
+    void fillrow(unsigned lead);
+    void fillforward();
     unsigned lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len);
     unsigned assign(const unsigned char* seq, std::size_t len, std::uint32_t cp);
     const Utf8Form& form(unsigned code);
+    const Utf8Form& formslow(unsigned code);
 
+    // Both tables are made at the first character outside ASCII (buildtables).
     std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown
     std::unique_ptr<Utf8Form[]> toutf8_;        // code 0x8000..0xFFFF and 0x80..0xFF
     std::unordered_map<std::uint32_t, std::uint16_t> astral_;  // planes 1..16
