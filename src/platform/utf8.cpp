@@ -1,7 +1,6 @@
-// UTF-8 conversion for the stream edges: lookup tables filled from iconv's CP932 mapping
-// at the first character outside ASCII, ASCII runs copied a word at a time, the
-// user-defined codes given to what Shift-JIS cannot hold, and the tests of text and
-// locale for UTF-8.
+// UTF-8 conversion for the stream edges: ASCII runs copied a word at a time, lookup
+// tables filled from iconv on first sight of each character, the user-defined codes given
+// to what Shift-JIS cannot hold, and the tests of text and locale for UTF-8.
 #include "platform/utf8.h"
 
 #include <cerrno>
@@ -14,7 +13,6 @@
 #include <langinfo.h>
 #include <strings.h>
 #include <unistd.h>
-#include <vector>
 
 #include "platform/console.h"
 #include "platform/process.h"
@@ -30,22 +28,20 @@ namespace {
 
 constexpr std::size_t formcount = 128 + 0x8000;   // single bytes 0x80..0xFF, then pairs
 
-constexpr bool islead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool istrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-
-// What each byte can be in Shift-JIS, for the loop of encode: one load instead of the
-// range tests.
-constexpr unsigned char leadbit = 1, trailbit = 2;
-constexpr std::array<unsigned char, 256> bytekinds = [] {
-    std::array<unsigned char, 256> k{};
-    for (unsigned b = 0; b < 256; ++b) {
-        auto c = static_cast<unsigned char>(b);
-        k[b] = static_cast<unsigned char>((islead(c) ? leadbit : 0) | (istrail(c) ? trailbit : 0));
-    }
-    return k;
-}();
+inline bool islead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+inline bool istrail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 inline std::size_t formindex(unsigned code) { return code < 0x100 ? code - 0x80 : 128 + (code - 0x8000); }
+
+// The codes the table of UTF-8 forms has an entry for: single bytes from 0x80 and pairs of
+// a lead byte and a trail byte. Only these are ever stored there, so that the loop of
+// encode can take any two bytes from a lead byte on as an index and find an empty entry
+// for a pair that is no code.
+inline bool tablecode(unsigned code) {
+    if (code < 0x80 || code > 0xFFFF) return false;
+    return code <= 0xFF || (islead(static_cast<unsigned char>(code >> 8)) &&
+                            istrail(static_cast<unsigned char>(code)));
+}
 
 inline bool isusercode(unsigned code) {
     return code >= Utf8Codec::userfirst && code <= Utf8Codec::userlast && istrail(code & 0xFF);
@@ -105,8 +101,12 @@ std::size_t convertone(void* cd, const unsigned char* in, std::size_t n, unsigne
     auto* op = reinterpret_cast<char*>(out);
     std::size_t il = n, ol = cap;
     std::size_t r = iconv(static_cast<iconv_t>(cd), &ip, &il, &op, &ol);
-    iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
-    if (r == static_cast<std::size_t>(-1) || il != 0) return 0;
+    if (r == static_cast<std::size_t>(-1) || il != 0) {
+        // Both encodings are stateless; a failed call is reset all the same, so that
+        // nothing of it can reach the next one.
+        iconv(static_cast<iconv_t>(cd), nullptr, nullptr, nullptr, nullptr);
+        return 0;
+    }
     return cap - ol;
 }
 
@@ -131,11 +131,6 @@ std::size_t convertone(void* cd, const unsigned char* in, std::size_t n, unsigne
     }
     for (; k < n && src[k] < 0x80; ++k) dst[k] = src[k];
     return k;
-}
-
-// The trail byte of the k-th code of a Shift-JIS row (188 a row).
-inline unsigned char trailat(int k) {
-    return static_cast<unsigned char>(k < 63 ? 0x40 + k : 0x80 + k - 63);
 }
 
 }  // namespace
@@ -189,130 +184,11 @@ std::uint32_t Utf8Codec::codepointof(unsigned code) {
     return len == 1 ? f.b[0] : codepoint(f.b, len);
 }
 
-// Reads iconv's CP932 mapping into the tables: the UTF-8 form of every code iconv
-// converts, then the code of every character those forms hold, when that code converts
-// back to the same character. What iconv refuses, or what a batch does not answer one
-// for one, stays unknown and is looked up the old way at its first sight, so the tables
-// only cache what single lookups would find.
+// Makes the two tables, empty: each character and code is looked up through iconv at its
+// first sight and kept there.
 void Utf8Codec::buildtables() {
     tosjis_ = std::make_unique<std::uint16_t[]>(0x10000);
     toutf8_ = std::make_unique<Utf8Form[]>(formcount);
-    for (unsigned b = 0x80; b <= 0xFF; ++b) {
-        if (islead(static_cast<unsigned char>(b))) continue;
-        unsigned char in = static_cast<unsigned char>(b);
-        Utf8Form& f = toutf8_[formindex(b)];
-        std::size_t k = convertone(fromiconv_, &in, 1, f.b, sizeof f.b);
-        if (k > 0) f.len = static_cast<unsigned char>(k);
-    }
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (islead(static_cast<unsigned char>(lead))) fillrow(lead);
-    }
-    fillforward();
-    iconv(static_cast<iconv_t>(fromiconv_), nullptr, nullptr, nullptr, nullptr);
-    iconv(static_cast<iconv_t>(toiconv_), nullptr, nullptr, nullptr, nullptr);
-}
-
-// The UTF-8 forms of one row of double-byte codes, converted in one iconv call; a code
-// iconv refuses is skipped (the call is repeated from the code after it).
-void Utf8Codec::fillrow(unsigned lead) {
-    constexpr int per = 188;
-    unsigned char in[2 * per];
-    for (int k = 0; k < per; ++k) {
-        in[2 * k] = static_cast<unsigned char>(lead);
-        in[2 * k + 1] = trailat(k);
-    }
-    unsigned char out[4 * per];
-    int at = 0;
-    while (at < per) {
-        auto* ip = reinterpret_cast<char*>(in + 2 * at);
-        auto* op = reinterpret_cast<char*>(out);
-        std::size_t il = static_cast<std::size_t>(2 * (per - at)), ol = sizeof out;
-        // Both encodings are stateless: a refused code leaves nothing to reset.
-        std::size_t r = iconv(static_cast<iconv_t>(fromiconv_), &ip, &il, &op, &ol);
-        std::size_t took = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(ip) - (in + 2 * at));
-        std::size_t made = sizeof out - ol;
-        // One UTF-8 character for each code taken, or the row is left to single lookups.
-        int done = static_cast<int>(took / 2);
-        int count = 0;
-        std::size_t q = 0;
-        while (q < made) {
-            int len = seqlen(out + q, made - q);
-            if (len <= 0) break;
-            q += static_cast<std::size_t>(len);
-            ++count;
-        }
-        if (took % 2 != 0 || q != made || count != done) return;
-        q = 0;
-        for (int k = at; k < at + done; ++k) {
-            int len = seqlen(out + q, made - q);
-            Utf8Form& f = toutf8_[formindex(lead << 8 | trailat(k))];
-            f.len = static_cast<unsigned char>(len);
-            std::memcpy(f.b, out + q, static_cast<std::size_t>(len));
-            q += static_cast<std::size_t>(len);
-        }
-        if (r != static_cast<std::size_t>(-1)) return;
-        at += done + 1;
-    }
-}
-
-// The code of each character the forms hold, converted in one iconv call (again from the
-// character after one it refuses). A code is kept only as lookup would keep it: a code of
-// 0x80 or more, outside the user-defined area, whose own form is that character.
-void Utf8Codec::fillforward() {
-    // The codes with a form of two or three bytes (the BMP past ASCII): the single
-    // bytes, then the rows of double-byte codes.
-    std::vector<std::uint16_t> from;
-    from.reserve(128 + 60 * 188);
-    for (unsigned b = 0x80; b <= 0xFF; ++b) from.push_back(static_cast<std::uint16_t>(b));
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (!islead(static_cast<unsigned char>(lead))) continue;
-        for (int k = 0; k < 188; ++k) from.push_back(static_cast<std::uint16_t>(lead << 8 | trailat(k)));
-    }
-    std::erase_if(from, [this](unsigned code) {
-        unsigned len = toutf8_[formindex(code)].len;
-        return len < 2 || len > 3 || isusercode(code);
-    });
-    std::vector<unsigned char> in(3 * from.size());
-    std::vector<std::size_t> starts(from.size() + 1);   // where each character's bytes begin
-    std::size_t size = 0;
-    for (std::size_t c = 0; c < from.size(); ++c) {
-        const Utf8Form& f = toutf8_[formindex(from[c])];
-        starts[c] = size;
-        for (unsigned j = 0; j < f.len; ++j) in[size++] = f.b[j];
-    }
-    in.resize(size);
-    std::size_t chars = from.size();
-    starts[chars] = size;
-    std::vector<unsigned char> out(2 * chars + 8);
-    std::vector<std::uint16_t> codes(chars);
-    std::size_t at = 0;
-    while (at < chars) {
-        auto* ip = reinterpret_cast<char*>(in.data() + starts[at]);
-        auto* op = reinterpret_cast<char*>(out.data());
-        std::size_t il = in.size() - starts[at], ol = out.size();
-        std::size_t r = iconv(static_cast<iconv_t>(toiconv_), &ip, &il, &op, &ol);
-        std::size_t took = static_cast<std::size_t>(reinterpret_cast<unsigned char*>(ip) - in.data());
-        std::size_t made = out.size() - ol;
-        // Shift-JIS output: a lead byte and its trail byte, or a single byte, a character.
-        std::size_t q = 0, k = at;
-        while (q < made && k < chars) {
-            unsigned d = out[q++];
-            if (islead(static_cast<unsigned char>(d)) && q < made) d = d << 8 | out[q++];
-            codes[k++] = static_cast<std::uint16_t>(d);
-        }
-        if (q != made || starts[k] != took) return;
-        for (std::size_t c = at; c < k; ++c) {
-            unsigned d = codes[c];
-            if (d < 0x80 || isusercode(d)) continue;
-            const Utf8Form& f = toutf8_[formindex(d)];
-            const unsigned char* seq = in.data() + starts[c];
-            std::size_t len = starts[c + 1] - starts[c];
-            if (f.len != len || std::memcmp(f.b, seq, len) != 0) continue;
-            tosjis_[codepoint(seq, static_cast<int>(len))] = static_cast<std::uint16_t>(d);
-        }
-        if (r != static_cast<std::size_t>(-1)) return;
-        at = k + 1;
-    }
 }
 
 // The code of a character seen in UTF-8. A character keeps iconv's code only when that
@@ -347,8 +223,10 @@ unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size
 // The table holds the first two (assign puts a user-defined code's bytes there).
 const Utf8Codec::Utf8Form& Utf8Codec::form(unsigned code) {
     if (!toutf8_) buildtables();
-    const Utf8Form& f = toutf8_[formindex(code)];
-    if (f.len - 1u < 4u) return f;
+    if (tablecode(code)) {
+        const Utf8Form& f = toutf8_[formindex(code)];
+        if (f.len - 1u < 4u) return f;
+    }
     return formslow(code);
 }
 
@@ -356,7 +234,8 @@ const Utf8Codec::Utf8Form& Utf8Codec::form(unsigned code) {
 const Utf8Codec::Utf8Form& Utf8Codec::formslow(unsigned code) {
     if (isusercode(code) && userindex(code) < nextuser_)
         return user_[static_cast<std::size_t>(userindex(code))];
-    Utf8Form& f = toutf8_[formindex(code)];
+    // A code outside the table (no lead byte, no trail byte) is worked out every time.
+    Utf8Form& f = tablecode(code) ? toutf8_[formindex(code)] : (other_ = Utf8Form{});
     if (f.len != 0) return f;
     unsigned char in[2] = {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code)};
     bool pair = code > 0xFF;
@@ -394,16 +273,16 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
         if (!tosjis_) buildtables();
         // Three-byte characters the table holds, one after another: kana and kanji,
         // nearly every character of Japanese text, without the general checks below.
-        if ((b & 0xF0) == 0xE0) {
+        // Leads 0xE1..0xEF: no overlong form is possible, and the table has no entry for
+        // a surrogate (0xED 0xA0..), which ends the loop as an unknown character does.
+        if (b >= 0xE1 && b <= 0xEF) {
             const unsigned char* p = src + i;
             unsigned char* q = dst + o;
             const std::uint16_t* table = tosjis_.get();   // not reloaded after each store
             for (std::size_t left = std::min((n - i) / 3, (cap - o) / 2); left > 0; --left) {
                 unsigned b0 = p[0], b1 = p[1], b2 = p[2];
-                if ((b0 & 0xF0) != 0xE0 || ((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40) break;
-                std::uint32_t cp = (b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu);
-                if (cp < 0x800 || (cp & 0xF800) == 0xD800) break;   // overlong, surrogate
-                unsigned code = table[cp];
+                if (b0 - 0xE1u > 0xEFu - 0xE1u || ((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40) break;
+                unsigned code = table[(b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu)];
                 if (code > 0xFF) {
                     q[0] = static_cast<unsigned char>(code >> 8);
                     q[1] = static_cast<unsigned char>(code);
@@ -461,14 +340,16 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
             buildtables();
         }
         // Double-byte codes the table holds, one after another, without the general
-        // checks below.
-        if (bytekinds[b] & leadbit) {
+        // checks below. Any two bytes from a lead byte on index the table: a pair that
+        // is no code finds an empty entry (see tablecode) and ends the loop.
+        if (islead(b)) {
             const unsigned char* p = src + i;
             unsigned char* q = dst + o;
             const Utf8Form* table = toutf8_.get();   // not reloaded after each store
             for (std::size_t left = std::min((n - i) / 2, (cap - o) / 4); left > 0; --left) {
-                if (!(bytekinds[p[0]] & leadbit) || !(bytekinds[p[1]] & trailbit)) break;
-                const Utf8Form& f = table[formindex(static_cast<unsigned>(p[0]) << 8 | p[1])];
+                unsigned p0 = p[0];
+                if (p0 < 0x80) break;
+                const Utf8Form& f = table[(p0 << 8 | p[1]) - 0x8000 + 128];
                 if (f.len - 1u >= 4u) break;
                 std::memcpy(q, f.b, 4);
                 q += f.len;

@@ -16,12 +16,10 @@
 namespace zam {
 
 // Characters that Shift-JIS cannot hold, and bytes that are not UTF-8, are given free
-// codes of the user-defined area for the run and written back as they came. At the first
-// character outside ASCII the whole CP932 mapping is read from iconv once, a row at a
-// time, into two tables (code point to code, code to UTF-8 bytes); ASCII runs pass
-// through a word at a time, and any other character costs a table lookup each way.
-// What the tables do not hold (characters outside Shift-JIS, codes iconv refuses) is
-// looked up through iconv at its first sight and kept.
+// codes of the user-defined area for the run and written back as they came. Runs of
+// ASCII pass through a word at a time. Any other character is looked up through iconv
+// once, at its first sight, and kept in two tables (code point to code, code to UTF-8
+// bytes), so from then on it costs one table lookup each way.
 class Utf8Codec {
 public:
     static constexpr unsigned userfirst = 0xF040, userlast = 0xF9FC;
@@ -73,16 +71,16 @@ private:
         unsigned char b[4] = {};
     };
     void buildtables();
-    void fillrow(unsigned lead);
-    void fillforward();
     unsigned lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len);
     unsigned assign(const unsigned char* seq, std::size_t len, std::uint32_t cp);
     const Utf8Form& form(unsigned code);
     const Utf8Form& formslow(unsigned code);
 
-    // Both tables are made at the first character outside ASCII (buildtables).
-    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown
-    std::unique_ptr<Utf8Form[]> toutf8_;        // code 0x8000..0xFFFF and 0x80..0xFF
+    // Both tables are made, empty, at the first character outside ASCII (buildtables).
+    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown (always
+                                                // for surrogates and ASCII)
+    std::unique_ptr<Utf8Form[]> toutf8_;        // codes 0x80..0xFF, then 0x8000..0xFFFF
+    Utf8Form other_;                            // the form of a code outside toutf8_
     std::unordered_map<std::uint32_t, std::uint16_t> astral_;  // planes 1..16
     std::array<std::uint16_t, 256> badbyte_{};  // bytes that are not UTF-8 -> code
     std::array<Utf8Form, usercount> user_{};    // what each user-defined code stands for
