@@ -110,6 +110,30 @@ std::size_t convertone(void* cd, const unsigned char* in, std::size_t n, unsigne
     return cap - ol;
 }
 
+// The table from code points to codes (tosjis_) keeps each code as the bytes it is
+// written with, read as one 16-bit number: the lead byte, then the trail byte, or a single
+// byte followed by 0 (a trail byte is never 0). The decode loop stores the number as it
+// is and moves on by one byte or two.
+inline std::uint16_t codebytes(unsigned code) {
+    unsigned char b[2] = {static_cast<unsigned char>(code > 0xFF ? code >> 8 : code),
+                          static_cast<unsigned char>(code > 0xFF ? code : 0)};
+    std::uint16_t v;
+    std::memcpy(&v, b, 2);
+    return v;
+}
+
+inline unsigned bytescode(std::uint16_t v) {
+    unsigned char b[2];
+    std::memcpy(b, &v, 2);
+    return b[1] != 0 ? static_cast<unsigned>(b[0]) << 8 | b[1] : b[0];
+}
+
+// The place of a code point in tosjis_. For a three-byte sequence, lead byte 0xE0 | x,
+// then 0x80 | y and 0x80 | z, the bytes shifted into place and joined by exclusive or,
+// (b0 << 12 ^ b1 << 6 ^ b2) & 0xFFFF, give x << 12 | y << 6 | z with the marker bits 0x2000
+// and 0x0080 flipped: the code point's place without masking the marker bits out.
+inline std::size_t cpslot(std::uint32_t cp) { return cp ^ 0x2080; }
+
 // Copies the ASCII bytes at the start of src, at most n, to dst and returns how many
 // there were. Eight bytes are looked at and copied at once; the word that holds the
 // first byte of 0x80 or more is copied whole (dst has room for n bytes), and the count
@@ -204,7 +228,7 @@ unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size
         astral_.emplace(cp, static_cast<std::uint16_t>(code));
         return code;
     }
-    if (unsigned v = tosjis_[cp]) return v;
+    if (std::uint16_t v = tosjis_[cpslot(cp)]) return bytescode(v);
     unsigned char out[4];
     std::size_t k = convertone(toiconv_, seq, len, out, sizeof out);
     unsigned code = k == 1 ? out[0] : k == 2 ? static_cast<unsigned>(out[0]) << 8 | out[1] : 0;
@@ -214,7 +238,7 @@ unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size
         same = f.len == len && std::memcmp(f.b, seq, len) == 0;
     }
     if (!same) code = assign(seq, len, cp);
-    tosjis_[cp] = static_cast<std::uint16_t>(code);
+    tosjis_[cpslot(cp)] = codebytes(code);
     return code;
 }
 
@@ -279,20 +303,29 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
             const unsigned char* p = src + i;
             unsigned char* q = dst + o;
             const std::uint16_t* table = tosjis_.get();   // not reloaded after each store
-            for (std::size_t left = std::min((n - i) / 3, (cap - o) / 2); left > 0; --left) {
-                unsigned b0 = p[0], b1 = p[1], b2 = p[2];
-                if (b0 - 0xE1u > 0xEFu - 0xE1u || ((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40) break;
-                unsigned code = table[(b0 & 0x0Fu) << 12 | (b1 & 0x3Fu) << 6 | (b2 & 0x3Fu)];
-                if (code > 0xFF) {
-                    q[0] = static_cast<unsigned char>(code >> 8);
-                    q[1] = static_cast<unsigned char>(code);
+            // Room for left more steps of three bytes in, two out; a run of ASCII between
+            // the characters is copied here as well, a byte for a step.
+            for (std::size_t left = std::min((n - i) / 3, (cap - o) / 2); left > 0;) {
+                unsigned b0 = p[0];
+                if (b0 < 0x80) {
+                    std::size_t k = asciirun(p, left, q);
+                    p += k;
+                    q += k;
+                    left -= k;
+                    continue;
+                }
+                unsigned b1 = p[1], b2 = p[2];
+                if ((b0 - 0xE1u > 0xEFu - 0xE1u) | (((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40)) break;
+                std::uint16_t v = table[((b0 << 12) ^ (b1 << 6) ^ b2) & 0xFFFF];   // cpslot
+                std::memcpy(q, &v, 2);   // room for two: a single byte's 0 is written over
+                if (v > 0xFF) [[likely]] {
                     q += 2;
-                } else if (code != 0) {
-                    *q++ = static_cast<unsigned char>(code);
                 } else {
-                    break;
+                    if (v == 0) break;
+                    ++q;
                 }
                 p += 3;
+                --left;
             }
             std::size_t moved = static_cast<std::size_t>(p - (src + i));
             if (moved > 0) {
@@ -306,7 +339,7 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
         unsigned code;
         if (len > 0) {
             std::uint32_t cp = codepoint(src + i, len);
-            code = cp < 0x10000 ? tosjis_[cp] : 0;
+            code = cp < 0x10000 ? bytescode(tosjis_[cpslot(cp)]) : 0;
             if (code == 0) code = lookup(cp, src + i, static_cast<std::size_t>(len));
         } else {
             len = 1;
@@ -346,14 +379,24 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
             const unsigned char* p = src + i;
             unsigned char* q = dst + o;
             const Utf8Form* table = toutf8_.get();   // not reloaded after each store
-            for (std::size_t left = std::min((n - i) / 2, (cap - o) / 4); left > 0; --left) {
+            // Room for left more steps of two bytes in, four out; a run of ASCII between
+            // the codes is copied here as well, two bytes for a step.
+            for (std::size_t left = std::min((n - i) / 2, (cap - o) / 4); left > 0;) {
                 unsigned p0 = p[0];
-                if (p0 < 0x80) break;
+                if (p0 < 0x80) {
+                    std::size_t k = asciirun(p, 2 * left, q);
+                    p += k;
+                    q += k;
+                    left -= (k + 1) / 2;
+                    continue;
+                }
                 const Utf8Form& f = table[(p0 << 8 | p[1]) - 0x8000 + 128];
-                if (f.len - 1u >= 4u) break;
-                std::memcpy(q, f.b, 4);
-                q += f.len;
+                unsigned len = f.len;
+                std::memcpy(q, f.b, 4);   // room for four: what is past len is written over
+                if (len - 1u >= 4u) break;
+                q += len;
                 p += 2;
+                --left;
             }
             std::size_t moved = static_cast<std::size_t>(p - (src + i));
             if (moved > 0) {

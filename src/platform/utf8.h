@@ -77,7 +77,8 @@ private:
     const Utf8Form& formslow(unsigned code);
 
     // Both tables are made, empty, at the first character outside ASCII (buildtables).
-    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown (always
+    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code as written (see
+                                                // cpslot, codebytes); 0 unknown (always
                                                 // for surrogates and ASCII)
     std::unique_ptr<Utf8Form[]> toutf8_;        // codes 0x80..0xFF, then 0x8000..0xFFFF
     Utf8Form other_;                            // the form of a code outside toutf8_
