@@ -307,7 +307,10 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
             // the characters is copied here as well, a byte for a step.
             for (std::size_t left = std::min((n - i) / 3, (cap - o) / 2); left > 0;) {
                 unsigned b0 = p[0];
-                if (b0 < 0x80) {
+                std::uint16_t tail;   // both bytes after the lead 10xxxxxx: one test
+                std::memcpy(&tail, p + 1, 2);
+                if ((b0 - 0xE1u > 0xEFu - 0xE1u) | ((tail & 0xC0C0) != 0x8080)) {
+                    if (b0 >= 0x80) break;
                     std::size_t k = asciirun(p, left, q);
                     p += k;
                     q += k;
@@ -315,7 +318,6 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
                     continue;
                 }
                 unsigned b1 = p[1], b2 = p[2];
-                if ((b0 - 0xE1u > 0xEFu - 0xE1u) | (((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40)) break;
                 std::uint16_t v = table[((b0 << 12) ^ (b1 << 6) ^ b2) & 0xFFFF];   // cpslot
                 std::memcpy(q, &v, 2);   // room for two: a single byte's 0 is written over
                 if (v > 0xFF) [[likely]] {
