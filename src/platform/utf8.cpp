@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <iconv.h>
+#include <new>
 #include <langinfo.h>
 #include <strings.h>
 #include <unistd.h>
@@ -159,7 +161,26 @@ inline std::size_t cpslot(std::uint32_t cp) { return cp ^ 0x2080; }
 
 }  // namespace
 
-Utf8Codec::Utf8Codec() {
+namespace {
+
+// Zeroed memory for a table. The C library hands blocks this large out as fresh pages of
+// the system, already zero, so the parts of a table never used take no memory: a run
+// over ASCII alone leaves both tables untouched. Failure goes to the handler of failed
+// allocations, as new would.
+void* zeroed(std::size_t count, std::size_t size) {
+    for (;;) {
+        if (void* p = std::calloc(count, size)) return p;
+        std::new_handler handler = std::get_new_handler();
+        if (!handler) throw std::bad_alloc();
+        handler();
+    }
+}
+
+}  // namespace
+
+Utf8Codec::Utf8Codec()
+    : tosjis_(static_cast<std::uint16_t*>(zeroed(0x10000, sizeof(std::uint16_t)))),
+      toutf8_(static_cast<Utf8Form*>(zeroed(formcount, sizeof(Utf8Form)))) {
     iconv_t to = iconv_open("CP932", "UTF-8");
     iconv_t from = iconv_open("UTF-8", "CP932");
     if (to != reinterpret_cast<iconv_t>(-1)) toiconv_ = to;
@@ -181,7 +202,6 @@ unsigned Utf8Codec::assign(const unsigned char* seq, std::size_t len, std::uint3
         }
         return fullcode;
     }
-    if (!toutf8_) buildtables();
     Utf8Form& f = user_[static_cast<std::size_t>(nextuser_)];
     f.len = static_cast<unsigned char>(len);
     std::memcpy(f.b, seq, len);
@@ -208,19 +228,11 @@ std::uint32_t Utf8Codec::codepointof(unsigned code) {
     return len == 1 ? f.b[0] : codepoint(f.b, len);
 }
 
-// Makes the two tables, empty: each character and code is looked up through iconv at its
-// first sight and kept there.
-void Utf8Codec::buildtables() {
-    tosjis_ = std::make_unique<std::uint16_t[]>(0x10000);
-    toutf8_ = std::make_unique<Utf8Form[]>(formcount);
-}
-
 // The code of a character seen in UTF-8. A character keeps iconv's code only when that
 // code converts back to the same character: several characters share one code (the wave
 // dash and the full-width tilde, the yen sign and the backslash), and the user-defined
 // area is handed out by this codec.
 unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len) {
-    if (!tosjis_) buildtables();
     if (cp >= 0x10000) {
         auto it = astral_.find(cp);
         if (it != astral_.end()) return it->second;
@@ -246,7 +258,6 @@ unsigned Utf8Codec::lookup(std::uint32_t cp, const unsigned char* seq, std::size
 // else iconv's form, else the form of the character a two-byte half-width code stands for.
 // The table holds the first two (assign puts a user-defined code's bytes there).
 const Utf8Codec::Utf8Form& Utf8Codec::form(unsigned code) {
-    if (!toutf8_) buildtables();
     if (tablecode(code)) {
         const Utf8Form& f = toutf8_[formindex(code)];
         if (f.len - 1u < 4u) return f;
@@ -294,8 +305,7 @@ std::size_t Utf8Codec::decode(const unsigned char* src, std::size_t n, std::size
             o += k;
             continue;
         }
-        if (!tosjis_) buildtables();
-        // Three-byte characters the table holds, one after another: kana and kanji,
+            // Three-byte characters the table holds, one after another: kana and kanji,
         // nearly every character of Japanese text, without the general checks below.
         // Leads 0xE1..0xEF: no overlong form is possible, and the table has no entry for
         // a surrogate (0xED 0xA0..), which ends the loop as an unknown character does.
@@ -369,10 +379,6 @@ std::size_t Utf8Codec::encode(const unsigned char* src, std::size_t n, std::size
             i += k;
             o += k;
             continue;
-        }
-        if (!toutf8_) {
-            if (knownonly) break;   // nothing looked up yet, and no iconv here
-            buildtables();
         }
         // Double-byte codes the table holds, one after another, without the general
         // checks below. Any two bytes from a lead byte on index the table: a pair that

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -70,17 +71,19 @@ private:
         unsigned char len = 0;     // 0: not looked up yet; 0xFF: has no UTF-8 form
         unsigned char b[4] = {};
     };
-    void buildtables();
     unsigned lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len);
     unsigned assign(const unsigned char* seq, std::size_t len, std::uint32_t cp);
     const Utf8Form& form(unsigned code);
     const Utf8Form& formslow(unsigned code);
 
-    // Both tables are made, empty, at the first character outside ASCII (buildtables).
-    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code as written (see
-                                                // cpslot, codebytes); 0 unknown (always
-                                                // for surrogates and ASCII)
-    std::unique_ptr<Utf8Form[]> toutf8_;        // codes 0x80..0xFF, then 0x8000..0xFFFF
+    struct FreeTable {
+        void operator()(void* p) const { std::free(p); }
+    };
+    // Both tables start zeroed; the pages of them never used take no memory (see zeroed).
+    // tosjis_: BMP code point -> code as written (see cpslot, codebytes); 0 unknown (always
+    // for surrogates and ASCII). toutf8_: codes 0x80..0xFF, then 0x8000..0xFFFF.
+    std::unique_ptr<std::uint16_t[], FreeTable> tosjis_;
+    std::unique_ptr<Utf8Form[], FreeTable> toutf8_;
     Utf8Form other_;                            // the form of a code outside toutf8_
     std::unordered_map<std::uint32_t, std::uint16_t> astral_;  // planes 1..16
     std::array<std::uint16_t, 256> badbyte_{};  // bytes that are not UTF-8 -> code
