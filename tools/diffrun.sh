@@ -29,6 +29,19 @@ for f in en.txt ja.sjis; do
     { head -c 65535 "$WORK/$f"; printf '\r'; printf '\n\r\r\nx\ry\r'; tail -c 20000 "$WORK/$f"; printf '\r'; } \
         > "$WORK/cr-$f"
 done
+# UTF-8 inputs: CR LF line ends; bytes that are not UTF-8 (a character cut where the
+# pieces meet, lone continuation bytes, an overlong form, a surrogate, 0xFF); an ASCII run
+# up to the end of the first 64 KB read with a character split across it; and more
+# characters outside Shift-JIS than the user-defined area holds.
+sed 's/$/\r/' "$WORK/ja.utf8" > "$WORK/crlf-ja.utf8"
+{ head -c 65535 "$WORK/ja.utf8"; printf '\xff\xc0\xaf\xed\xa0\x80\x80 \xe3\x81\n'; tail -c 20001 "$WORK/ja.utf8"; } \
+    > "$WORK/bad-ja.utf8"
+{ head -c 65534 "$WORK/en.txt"; printf '日本\r\n'; head -c 30000 "$WORK/ja.utf8"; } > "$WORK/edge-ja.utf8"
+python3 -c '
+import sys
+cps = list(range(0x1F300, 0x1F300 + 1000)) + list(range(0x20000, 0x20000 + 1000))
+sys.stdout.buffer.write("".join(chr(c) + ("\n" if k % 30 == 29 else " ") for k, c in enumerate(cps)).encode())
+' > "$WORK/many.utf8"
 printf 'ab\r' > "$WORK/tailcr.txt"
 printf '\032rest\r\n' > "$WORK/onlyz.txt"
 printf 'line\r\n\r\n\032' > "$WORK/endz.txt"
@@ -41,7 +54,8 @@ for f in en.txt ja.sjis; do
 done
 
 SJIS_INPUTS="en.txt ja.sjis emb-en.txt emb-ja.sjis crlf-en.txt crlf-ja.sjis ctrlz-en.txt ctrlz-ja.sjis cr-en.txt cr-ja.sjis tailcr.txt onlyz.txt endz.txt"
-UTF8_INPUTS="ja.utf8 eu.utf8 en.txt crlf-en.txt ctrlz-en.txt cr-en.txt"
+UTF8_INPUTS="ja.utf8 eu.utf8 en.txt crlf-en.txt ctrlz-en.txt cr-en.txt crlf-ja.utf8 bad-ja.utf8
+             edge-ja.utf8 many.utf8"
 
 # One option set a line; words split on blanks, and _ in a word stands for a blank. Option
 # sets without -u are given in Shift-JIS. Rules use words frequent in the corpora.
@@ -84,6 +98,8 @@ UTF8_OPTS=(
     "-u -pg -pl20 -ph//H//"
     "-u -e -w60 -f"
     "-u -w72 -f -r/the/THE/ -r/です/でした/"
+    "-u -w40 -f -wl60"
+    "-u -ua -w40 -f"
 )
 
 diffs=0

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,9 +17,10 @@
 namespace zam {
 
 // Characters that Shift-JIS cannot hold, and bytes that are not UTF-8, are given free
-// codes of the user-defined area for the run and written back as they came. Codes are
-// looked up through iconv once per distinct character and kept, so the conversion is a
-// walk over the buffer with a table lookup per character.
+// codes of the user-defined area for the run and written back as they came. Runs of
+// ASCII pass through a word at a time. Any other character is looked up through iconv
+// once, at its first sight, and kept in two tables (code point to code, code to UTF-8
+// bytes), so from then on it costs one table lookup each way.
 class Utf8Codec {
 public:
     static constexpr unsigned userfirst = 0xF040, userlast = 0xF9FC;
@@ -72,9 +74,17 @@ private:
     unsigned lookup(std::uint32_t cp, const unsigned char* seq, std::size_t len);
     unsigned assign(const unsigned char* seq, std::size_t len, std::uint32_t cp);
     const Utf8Form& form(unsigned code);
+    const Utf8Form& formslow(unsigned code);
 
-    std::unique_ptr<std::uint16_t[]> tosjis_;   // BMP code point -> code; 0 unknown
-    std::unique_ptr<Utf8Form[]> toutf8_;        // code 0x8000..0xFFFF and 0x80..0xFF
+    struct FreeTable {
+        void operator()(void* p) const { std::free(p); }
+    };
+    // Both tables start zeroed; the pages of them never used take no memory (see zeroed).
+    // tosjis_: BMP code point -> code as written (see cpslot, codebytes); 0 unknown (always
+    // for surrogates and ASCII). toutf8_: codes 0x80..0xFF, then 0x8000..0xFFFF.
+    std::unique_ptr<std::uint16_t[], FreeTable> tosjis_;
+    std::unique_ptr<Utf8Form[], FreeTable> toutf8_;
+    Utf8Form other_;                            // the form of a code outside toutf8_
     std::unordered_map<std::uint32_t, std::uint16_t> astral_;  // planes 1..16
     std::array<std::uint16_t, 256> badbyte_{};  // bytes that are not UTF-8 -> code
     std::array<Utf8Form, usercount> user_{};    // what each user-defined code stands for

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
+#include <algorithm>
 #include <vector>
 
 #include "platform/stream.h"
@@ -45,7 +46,11 @@ TEST(Utf8, DecodeAndBackAgain) {
 // What Shift-JIS cannot hold takes the next user-defined code, the same one each time.
 TEST(Utf8, UserCodesInOrder) {
     Utf8Codec c;
+    // Before it is given out, a user-defined code written stands for its private-use
+    // character; once given out, for the character it was given to.
+    EXPECT_EQ(c.encode("\xF0\x40"), "\xEE\x80\x80");
     EXPECT_EQ(c.decode("😀é😀\xFF〜"), "\xF0\x40\xF0\x41\xF0\x40\xF0\x42\xF0\x43");
+    EXPECT_EQ(c.encode("\xF0\x40"), "😀");
     EXPECT_EQ(c.userused(), 4);
     // A user-defined code that was not given out stands for its private-use character.
     EXPECT_EQ(c.encode("\xF9\xFC"), "\xEE\x9D\x97");
@@ -93,6 +98,121 @@ TEST(Utf8, SequencesCutBetweenBuffers) {
     // At the end a lone lead byte has no UTF-8 form: the replacement character.
     EXPECT_EQ(c.encode(sj, 2, used, out, sizeof out, true), 4u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 4), "a\xEF\xBF\xBD");
+}
+
+// The edges of the fast paths: ASCII runs around the width of a word, followed by what
+// each path hands on (a character the tables know, one Shift-JIS lacks, an invalid byte,
+// an overlong form, a surrogate, a half-width kana among kanji).
+TEST(Utf8, AfterAsciiRuns) {
+    struct Row {
+        const char* name;
+        std::string utf8;
+        std::string sjis;
+    } rows[] = {
+        {"a run of a word, then kanji", "abcdefgh日本", "abcdefgh\x93\xFA\x96\x7B"},
+        {"a run past a word, then kana", "abcdefghiかな", "abcdefghi\x82\xA9\x82\xC8"},
+        {"invalid bytes after a run", "abcdefghi\xFF\xFEx", "abcdefghi\xF0\x40\xF0\x41x"},
+        {"outside Shift-JIS after a run", "abcdefgh😀é日", "abcdefgh\xF0\x40\xF0\x41\x93\xFA"},
+        {"half-width kana among kanji", "日ｱ本", "\x93\xFA\xB1\x96\x7B"},
+        {"an overlong form after kanji: three invalid bytes", "日\xE0\x80\xAF", "\x93\xFA\xF0\x40\xF0\x41\xF0\x42"},
+        {"a known character's overlong form after kanji", "§日\xE0\x82\xA7",
+         "\x81\x98\x93\xFA\xF0\x40\xF0\x41\xF0\x42"},
+        {"a surrogate after kanji: three invalid bytes", "日\xED\xA0\x80", "\x93\xFA\xF0\x40\xF0\x41\xF0\x42"},
+        {"a cut sequence after kanji at the end", "日\xE6\x9C", "\x93\xFA\xF0\x40\xF0\x41"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Utf8Codec c;
+        std::string sjis = c.decode(r.utf8);
+        EXPECT_EQ(sjis, r.sjis);
+        EXPECT_EQ(c.encode(sjis), r.utf8);
+        // Known now: the same text again takes the table paths and gives the same.
+        EXPECT_EQ(c.decode(r.utf8), r.sjis);
+        EXPECT_EQ(c.encode(r.sjis), r.utf8);
+    }
+}
+
+// A run of ASCII ending exactly at the end of the output room: the conversion stops with
+// room for one more code (two bytes in, four out) and the next call goes on from there.
+TEST(Utf8, AsciiRunAtTheBufferEnd) {
+    Utf8Codec c;
+    const std::string in = "abcdefgh日";
+    unsigned char out[16];
+    std::size_t used;
+    auto* src = reinterpret_cast<const unsigned char*>(in.data());
+    EXPECT_EQ(c.decode(src, 8, used, out, 9, false), 8u);   // the run fills the window
+    EXPECT_EQ(used, 8u);
+    EXPECT_EQ(c.decode(src, in.size(), used, out, 9, false), 8u);   // no room for 日 after it
+    EXPECT_EQ(used, 8u);
+    EXPECT_EQ(c.decode(src, in.size(), used, out, 8, false), 7u);   // room kept for a pair
+    EXPECT_EQ(used, 7u);
+    const std::string sj = "abcdefgh\x93\xFA";
+    src = reinterpret_cast<const unsigned char*>(sj.data());
+    EXPECT_EQ(c.encode(src, sj.size(), used, out, 11, false), 8u);
+    EXPECT_EQ(used, 8u);
+    EXPECT_EQ(c.encode(src, sj.size(), used, out, 12, false), 11u);
+    EXPECT_EQ(used, 10u);
+}
+
+// Converting a text in pieces, as the streams do between refills and flushes, gives what
+// converting it whole gives, whatever the window of input and the room for output.
+std::string inpieces(Utf8Codec& c, const std::string& text, std::size_t step, std::size_t cap,
+                     bool decoding) {
+    auto* src = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr unsigned char guard = 0x5A;
+    std::vector<unsigned char> buf(cap + 8, guard);   // nothing may be written past cap
+    std::string out;
+    std::size_t pos = 0, avail = 0;
+    while (pos < text.size()) {
+        if (avail == pos) avail = std::min(text.size(), avail + step);
+        bool atend = avail == text.size();
+        std::size_t used;
+        std::size_t k = decoding ? c.decode(src + pos, avail - pos, used, buf.data(), cap, atend)
+                                 : c.encode(src + pos, avail - pos, used, buf.data(), cap, atend);
+        out.append(reinterpret_cast<char*>(buf.data()), k);
+        if (k > cap || std::count(buf.begin() + static_cast<long>(cap), buf.end(), guard) != 8)
+            return out + "(written past the room)";
+        pos += used;
+        if (used == 0) {
+            if (atend) return out + "(stuck)";
+            avail = std::min(text.size(), avail + step);   // a cut sequence waits for more
+        }
+    }
+    return out;
+}
+
+TEST(Utf8, PiecesConvertAsTheWhole) {
+    std::string utf8;
+    for (const char* piece : {"abcdefg", "§日本語のテキスト。\xE0\x82\xA7", "abcdefgh", "\xFF", "ｱｲｳ", "abcdefghi",
+                              "😀", "é", "〜", "\xE0\x80\xAF", "\xED\xA0\x80", "漢字\n", "abcdefghijklmnopq",
+                              "「引用」", "\r\n", "★①", "x"}) {
+        utf8 += piece;
+    }
+    utf8 += utf8 + "日\xE6\x9C";   // known characters the second time; a cut one at the end
+    Utf8Codec whole;
+    const std::string sjis = whole.decode(utf8);
+    std::string sjextra = sjis + "\x82\x0A\xA0\x80\xFD\x85\x41\x82";   // no codes, a lone lead
+    const std::string back = whole.encode(sjextra);
+    for (std::size_t step : {1, 2, 3, 5, 8, 9, 17, 4096}) {
+        for (std::size_t cap : {4, 5, 7, 8, 9, 17, 64}) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", room " + std::to_string(cap));
+            Utf8Codec c;   // a fresh codec sees the characters in the same order
+            EXPECT_EQ(inpieces(c, utf8, step, cap, true), sjis);
+            EXPECT_EQ(inpieces(c, sjextra, step, cap, false), back);
+        }
+    }
+}
+
+// A code that is no Shift-JIS code (no lead byte, no trail byte) asked for by number is
+// worked out apart: the conversion tables, which text is read through, stay as they were.
+TEST(Utf8, CodesOutsideTheTables) {
+    Utf8Codec c;
+    for (unsigned code : {0x1234u, 0x820Au, 0xA141u, 0x12345u}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(c.codepointof(code), 0u);
+        EXPECT_GE(c.encodedlength(code), 1);
+    }
+    EXPECT_EQ(c.encode("\x82\x0A\xA1\x41"), "\xEF\xBF\xBD\n\xEF\xBD\xA1" "A");
 }
 
 TEST(Utf8, HalfWidthCodesWrittenAsTheirCharacter) {
