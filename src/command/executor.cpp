@@ -2,6 +2,7 @@
 // prefix characters and the dispatch of one command.
 #include "command/executor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "command/cmdtable.h"
@@ -12,6 +13,7 @@
 #include "core/runstate.h"
 #include "core/settings.h"
 #include "expr/eval.h"
+#include "expr/parser.h"
 #include "expr/value.h"
 #include "format/formatloop.h"
 #include "format/modestack.h"
@@ -25,9 +27,6 @@ ExecState exec;
 
 namespace {
 
-bool isspacebyte(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 bool isdigitbyte(char c) {
     return c >= '0' && c <= '9';
 }
@@ -119,7 +118,7 @@ const char* cmdend(const char* text, bool continued) {
 
 const char* wordend(const char* text) {
     const char* p = text;
-    while (*p && !isspacebyte(*p)) {
+    while (*p && !isblankbyte(*p)) {
         const char* q;
         if (*p == '"' || *p == '(' || *p == '{') q = evalscan(p, 3, 1);
         else if (*p == '/' || *p == '\\') q = skipstrparam(p);
@@ -144,6 +143,26 @@ void runcmdline(const char* text) {
     }
 }
 
+CmdHead cmdhead(const char* text) {
+    CmdHead head;
+    const char* p = skipsp(text);
+    auto c = static_cast<unsigned char>(*p);
+    if (c == '#') {
+        if (p[1] != '#') head.expr = p + 1;
+        return head;
+    }
+    // "$" also starts names, but at the start of a command it is a prefix.
+    if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' || c >= 0x80) {
+        const char* end = skipname(p);
+        if (isopener(*end)) return head;
+        head.name = p;
+        head.nameend = end;
+        head.fixedname = static_cast<unsigned char>(*end) < 0x80 &&
+                         std::all_of(p, end, [](char b) { return static_cast<unsigned char>(b) < 0x80; });
+    }
+    return head;
+}
+
 const char* runprefixes(const char* text) {
     const char* p = text;
     for (;;) {
@@ -155,13 +174,13 @@ const char* runprefixes(const char* text) {
             cmdfilter(p + 1);
             return nullptr;
         case '#':
-            if (p[1] == '#') {
-                clearreply();
-                exec.curcmd = p;
-                cmddefine(p + 2);
+            if (const char* expr = cmdhead(p).expr) {
+                evalreply(expr, 0);
                 return nullptr;
             }
-            evalreply(p + 1, 0);
+            clearreply();
+            exec.curcmd = p;
+            cmddefine(p + 2);
             return nullptr;
         case '?':
             evalreply(p + 1, 0);
@@ -237,7 +256,8 @@ const char* runprefixes(const char* text) {
         }
         break;
     }
-    if (cmdstatement(p)) return nullptr;
+    CmdHead head = cmdhead(p);
+    if (head.name && cmdstatement(head.name, head.nameend)) return nullptr;
     return p;
 }
 

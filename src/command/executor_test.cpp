@@ -237,10 +237,53 @@ TEST_F(Executor, Seams) {
     EXPECT_EQ(settings.width, 60);
     EXPECT_FALSE(linefails("##zz"));
     EXPECT_TRUE(linefails("zz"));
-    // A longer name, or one followed by a primary opener, is no statement.
-    EXPECT_FALSE(cmdstatement("iffy x"));
-    EXPECT_FALSE(cmdstatement("if(x)"));
-    EXPECT_FALSE(cmdstatement("w60"));
+    // A longer name is no statement, nor is a command word.
+    for (const char* text : {"iffy x", "w60"}) {
+        SCOPED_TRACE(text);
+        CmdHead head = cmdhead(text);
+        ASSERT_NE(head.name, nullptr);
+        EXPECT_FALSE(cmdstatement(head.name, head.nameend));
+    }
+}
+
+// What the start of a command text is, as both the executor and the kept statement
+// lines of macro bodies take it.
+TEST_F(Executor, CommandHead) {
+    struct Row {
+        const char* text;
+        const char* expr;   // the expression of an expression line, or null
+        const char* name;   // the leading name, or null
+        bool fixed;         // its end does not depend on the kanji mode
+    };
+    const Row rows[] = {
+        {"#x = 1", "x = 1", nullptr, false},
+        {"  #  y", "  y", nullptr, false},
+        {"##def w", nullptr, nullptr, false},
+        {"iffy x", nullptr, "iffy", true},
+        {"if (x) w60", nullptr, "if", true},
+        {"_a1 b", nullptr, "_a1", true},
+        {"if(x)", nullptr, nullptr, false},
+        {"f\"a\"", nullptr, nullptr, false},
+        {"$abc", nullptr, nullptr, false},        // a prefix, not a name
+        {"abc\x82\xA0 x", nullptr, "abc\x82\xA0", false},
+        {"\x88\x9F x", nullptr, "\x88\x9F", false},
+        {"ab\x82", nullptr, "ab\x82", false},
+        {"(x)", nullptr, nullptr, false},
+        {".w60", nullptr, nullptr, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        CmdHead head = cmdhead(r.text);
+        if (r.expr) EXPECT_STREQ(head.expr, r.expr);
+        else EXPECT_EQ(head.expr, nullptr);
+        if (r.name) {
+            ASSERT_NE(head.name, nullptr);
+            EXPECT_EQ(std::string(head.name, head.nameend), r.name);
+            EXPECT_EQ(head.fixedname, r.fixed);
+        } else {
+            EXPECT_EQ(head.name, nullptr);
+        }
+    }
 }
 
 TEST_F(Executor, BlockEnd) {

@@ -939,7 +939,6 @@ void startwalk(char* out, const char* lim) {
     val.vallen = 0;
     val.valnum = 0;
     out[0] = '\0';
-    compiled.runs++;
 }
 
 // What exprto sets up around an evaluation into out..lim, and puts back at its end. A
@@ -1004,6 +1003,7 @@ bool runheld(HeldTree& held, const char* text, int mode, Walk& walk) {
     if (cap == 0) return false;
     const Tree* code = heldtree(held, text, mode);
     if (!code) return false;
+    compiled.runs++;
     if (code->alone) {
         char* buf = alonebufof(cap);
         HeldScope scope(held, true, buf, buf + cap - 1);
