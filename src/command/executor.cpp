@@ -2,7 +2,6 @@
 // prefix characters and the dispatch of one command.
 #include "command/executor.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "command/cmdtable.h"
@@ -157,8 +156,6 @@ CmdHead cmdhead(const char* text) {
         if (isopener(*end)) return head;
         head.name = p;
         head.nameend = end;
-        head.fixedname = static_cast<unsigned char>(*end) < 0x80 &&
-                         std::all_of(p, end, [](char b) { return static_cast<unsigned char>(b) < 0x80; });
     }
     return head;
 }

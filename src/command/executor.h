@@ -35,8 +35,6 @@ struct CmdHead {
     const char* expr = nullptr;      // the expression after "#", or null
     const char* name = nullptr;      // the leading name, or null
     const char* nameend = nullptr;   // where the name ends: the rest of the line
-    bool fixedname = false;          // the name and the byte after it are below 0x80, so
-                                     // where it ends does not depend on the kanji mode
 };
 CmdHead cmdhead(const char* text);
 // Handles the prefixes at the start of the rest of a line; returns where the next

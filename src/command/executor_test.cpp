@@ -253,23 +253,22 @@ TEST_F(Executor, CommandHead) {
         const char* text;
         const char* expr;   // the expression of an expression line, or null
         const char* name;   // the leading name, or null
-        bool fixed;         // its end does not depend on the kanji mode
     };
     const Row rows[] = {
-        {"#x = 1", "x = 1", nullptr, false},
-        {"  #  y", "  y", nullptr, false},
-        {"##def w", nullptr, nullptr, false},
-        {"iffy x", nullptr, "iffy", true},
-        {"if (x) w60", nullptr, "if", true},
-        {"_a1 b", nullptr, "_a1", true},
-        {"if(x)", nullptr, nullptr, false},
-        {"f\"a\"", nullptr, nullptr, false},
-        {"$abc", nullptr, nullptr, false},        // a prefix, not a name
-        {"abc\x82\xA0 x", nullptr, "abc\x82\xA0", false},
-        {"\x88\x9F x", nullptr, "\x88\x9F", false},
-        {"ab\x82", nullptr, "ab\x82", false},
-        {"(x)", nullptr, nullptr, false},
-        {".w60", nullptr, nullptr, false},
+        {"#x = 1", "x = 1", nullptr},
+        {"  #  y", "  y", nullptr},
+        {"##def w", nullptr, nullptr},
+        {"iffy x", nullptr, "iffy"},
+        {"if (x) w60", nullptr, "if"},
+        {"_a1 b", nullptr, "_a1"},
+        {"if(x)", nullptr, nullptr},
+        {"f\"a\"", nullptr, nullptr},
+        {"$abc", nullptr, nullptr},        // a prefix, not a name
+        {"abc\x82\xA0 x", nullptr, "abc\x82\xA0"},
+        {"\x88\x9F x", nullptr, "\x88\x9F"},
+        {"ab\x82", nullptr, "ab\x82"},
+        {"(x)", nullptr, nullptr},
+        {".w60", nullptr, nullptr},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -279,7 +278,6 @@ TEST_F(Executor, CommandHead) {
         if (r.name) {
             ASSERT_NE(head.name, nullptr);
             EXPECT_EQ(std::string(head.name, head.nameend), r.name);
-            EXPECT_EQ(head.fixedname, r.fixed);
         } else {
             EXPECT_EQ(head.name, nullptr);
         }

@@ -2,6 +2,7 @@
 // raw items as command lines, with bounded nesting.
 #include "macro/body.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -88,12 +89,14 @@ void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
     run.count = count;
     // What runcmdline makes of the line when no prefix comes before: an expression line
     // runs its expression alone; a leading name runs what it names, if anything. Only
-    // names whose end does not depend on the kanji mode are kept.
+    // names whose end does not depend on the kanji mode are kept: the name and the byte
+    // after it below 0x80.
     const char* line = run.line.c_str();
     CmdHead head = cmdhead(line);
     run.eval = head.expr ? static_cast<std::size_t>(head.expr - line) : 0;
     run.nameend = 0;
-    if (head.name && head.fixedname) {
+    if (head.name && std::all_of(head.name, head.nameend + 1,
+                                 [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
         run.name = static_cast<std::size_t>(head.name - line);
         run.nameend = static_cast<std::size_t>(head.nameend - line);
     }
