@@ -15,15 +15,6 @@ namespace {
 
 class HandleTest : public ExprTest {
 protected:
-    void SetUp() override {
-        ExprTest::SetUp();
-        handles = HandleState{};
-        macro = MacroState{};
-    }
-    void TearDown() override {
-        handles = HandleState{};
-        ExprTest::TearDown();
-    }
     double varadr(const std::string& name) {
         char buf[32];
         int n = fn_varadr(Out{buf, buf + sizeof buf - 1}, name, 0);

@@ -6,6 +6,7 @@
 
 #include "builtins/builtin.h"
 #include "expr/value.h"
+#include "input/sjis.h"
 #include "platform/clock.h"
 
 namespace zam {
@@ -38,7 +39,7 @@ int digitvalue(char c) {
 // Any other base, or no digit, reads 0.
 long readbase(const char* s, int base) {
     if (base < 2 || base > 36) return 0;
-    while (*s == ' ' || (*s >= '\t' && *s <= '\r')) s++;
+    s = skipsp(s);
     bool minus = *s == '-';
     if (*s == '-' || *s == '+') s++;
     if (base == 16 && s[0] == '0' && (s[1] | 0x20) == 'x' && digitvalue(s[2]) < 16) s += 2;

@@ -25,15 +25,11 @@ protected:
         hadtz_ = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        times = TimeState{};
     }
     void TearDown() override {
         if (hadtz_) setenv("TZ", oldtz_.c_str(), 1);
         else unsetenv("TZ");
         tzset();
-        times = TimeState{};
-        drv.infile = nullptr;
-        drv.inname = "(input)";
         ExprTest::TearDown();
     }
     // A temporary file whose modification time is t.

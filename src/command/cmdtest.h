@@ -9,6 +9,7 @@
 #include "core/diag.h"
 #include "core/runstate.h"
 #include "core/settings.h"
+#include "driver/driver.h"
 #include "format/modestack.h"
 #include "output/pagestate.h"
 
@@ -17,21 +18,11 @@ namespace zam {
 class CommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = Settings{};
+        resetstate();
         settings.noprogress = 1;
-        page = PageState{};
-        modestack = ModeStack{};
-        clearreply();
-        exec = ExecState{};
-        drv.cmdecho = false;
-        drv.outfile = nullptr;
-        drv.infile = nullptr;
         drv.inrun = true;
     }
-    void TearDown() override {
-        drv.inrun = false;
-        diag.error = 0;
-    }
+    void TearDown() override { resetstate(); }
 
     // Runs one command; true when it reported an error.
     static bool fails(const char* word) {

@@ -12,6 +12,7 @@
 #include "core/runstate.h"
 #include "core/settings.h"
 #include "expr/eval.h"
+#include "expr/parser.h"
 #include "expr/value.h"
 #include "format/formatloop.h"
 #include "format/modestack.h"
@@ -25,9 +26,6 @@ ExecState exec;
 
 namespace {
 
-bool isspacebyte(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
 bool isdigitbyte(char c) {
     return c >= '0' && c <= '9';
 }
@@ -119,7 +117,7 @@ const char* cmdend(const char* text, bool continued) {
 
 const char* wordend(const char* text) {
     const char* p = text;
-    while (*p && !isspacebyte(*p)) {
+    while (*p && !isblankbyte(*p)) {
         const char* q;
         if (*p == '"' || *p == '(' || *p == '{') q = evalscan(p, 3, 1);
         else if (*p == '/' || *p == '\\') q = skipstrparam(p);
@@ -144,6 +142,24 @@ void runcmdline(const char* text) {
     }
 }
 
+CmdHead cmdhead(const char* text) {
+    CmdHead head;
+    const char* p = skipsp(text);
+    auto c = static_cast<unsigned char>(*p);
+    if (c == '#') {
+        if (p[1] != '#') head.expr = p + 1;
+        return head;
+    }
+    // "$" also starts names, but at the start of a command it is a prefix.
+    if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_' || c >= 0x80) {
+        const char* end = skipname(p);
+        if (isopener(*end)) return head;
+        head.name = p;
+        head.nameend = end;
+    }
+    return head;
+}
+
 const char* runprefixes(const char* text) {
     const char* p = text;
     for (;;) {
@@ -155,13 +171,13 @@ const char* runprefixes(const char* text) {
             cmdfilter(p + 1);
             return nullptr;
         case '#':
-            if (p[1] == '#') {
-                clearreply();
-                exec.curcmd = p;
-                cmddefine(p + 2);
+            if (const char* expr = cmdhead(p).expr) {
+                evalreply(expr, 0);
                 return nullptr;
             }
-            evalreply(p + 1, 0);
+            clearreply();
+            exec.curcmd = p;
+            cmddefine(p + 2);
             return nullptr;
         case '?':
             evalreply(p + 1, 0);
@@ -237,7 +253,8 @@ const char* runprefixes(const char* text) {
         }
         break;
     }
-    if (cmdstatement(p)) return nullptr;
+    CmdHead head = cmdhead(p);
+    if (head.name && cmdstatement(head.name, head.nameend)) return nullptr;
     return p;
 }
 

@@ -26,6 +26,17 @@ std::string readcmdline();
 const char* cmdend(const char* text, bool continued);
 // End of one command word: groups and delimited string parameters are taken whole.
 const char* wordend(const char* text);
+// How the command text at text starts (white space skipped), as the executor decides
+// it once the prefixes before it are handled: an expression line ("#", not "##"), whose
+// expression runs and nothing else of the line; or a leading name that the statement
+// and macro layer is offered with the rest of the line (a word that starts with a
+// letter, "_" or a byte from 0x80 up, with no primary opener after it); or neither.
+struct CmdHead {
+    const char* expr = nullptr;      // the expression after "#", or null
+    const char* name = nullptr;      // the leading name, or null
+    const char* nameend = nullptr;   // where the name ends: the rest of the line
+};
+CmdHead cmdhead(const char* text);
 // Handles the prefixes at the start of the rest of a line; returns where the next
 // ordinary command starts, or nullptr when the rest of the line has been consumed.
 const char* runprefixes(const char* text);

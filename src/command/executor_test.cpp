@@ -237,10 +237,51 @@ TEST_F(Executor, Seams) {
     EXPECT_EQ(settings.width, 60);
     EXPECT_FALSE(linefails("##zz"));
     EXPECT_TRUE(linefails("zz"));
-    // A longer name, or one followed by a primary opener, is no statement.
-    EXPECT_FALSE(cmdstatement("iffy x"));
-    EXPECT_FALSE(cmdstatement("if(x)"));
-    EXPECT_FALSE(cmdstatement("w60"));
+    // A longer name is no statement, nor is a command word.
+    for (const char* text : {"iffy x", "w60"}) {
+        SCOPED_TRACE(text);
+        CmdHead head = cmdhead(text);
+        ASSERT_NE(head.name, nullptr);
+        EXPECT_FALSE(cmdstatement(head.name, head.nameend));
+    }
+}
+
+// What the start of a command text is, as both the executor and the kept statement
+// lines of macro bodies take it.
+TEST_F(Executor, CommandHead) {
+    struct Row {
+        const char* text;
+        const char* expr;   // the expression of an expression line, or null
+        const char* name;   // the leading name, or null
+    };
+    const Row rows[] = {
+        {"#x = 1", "x = 1", nullptr},
+        {"  #  y", "  y", nullptr},
+        {"##def w", nullptr, nullptr},
+        {"iffy x", nullptr, "iffy"},
+        {"if (x) w60", nullptr, "if"},
+        {"_a1 b", nullptr, "_a1"},
+        {"if(x)", nullptr, nullptr},
+        {"f\"a\"", nullptr, nullptr},
+        {"$abc", nullptr, nullptr},        // a prefix, not a name
+        {"abc\x82\xA0 x", nullptr, "abc\x82\xA0"},
+        {"\x88\x9F x", nullptr, "\x88\x9F"},
+        {"ab\x82", nullptr, "ab\x82"},
+        {"(x)", nullptr, nullptr},
+        {".w60", nullptr, nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        CmdHead head = cmdhead(r.text);
+        if (r.expr) EXPECT_STREQ(head.expr, r.expr);
+        else EXPECT_EQ(head.expr, nullptr);
+        if (r.name) {
+            ASSERT_NE(head.name, nullptr);
+            EXPECT_EQ(std::string(head.name, head.nameend), r.name);
+        } else {
+            EXPECT_EQ(head.name, nullptr);
+        }
+    }
 }
 
 TEST_F(Executor, BlockEnd) {

@@ -45,13 +45,9 @@ struct FilterLine {
     bool heredoc = false;   // the lines that follow are the document
 };
 
-bool isblank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 std::string trimmed(const char* begin, const char* end) {
-    while (begin < end && isblank(*begin)) begin++;
-    while (end > begin && isblank(end[-1])) end--;
+    while (begin < end && isblankbyte(*begin)) begin++;
+    while (end > begin && isblankbyte(end[-1])) end--;
     return std::string(begin, end);
 }
 
@@ -73,7 +69,7 @@ FilterLine parse(const char* text) {
     FilterLine f;
     const char* p = skipsp(text);
     const char* end = p + std::strlen(p);
-    while (end > p && isblank(end[-1])) end--;
+    while (end > p && isblankbyte(end[-1])) end--;
     if (end > p) {
         const char* last = lastchar(p, static_cast<std::size_t>(end - p));
         if (last == end - 1 && *last == '{' && !escaped(p, last)) {

@@ -20,6 +20,7 @@ protected:
     // rule sets it.
     void fresh() {
         reset();
+        drv.tmpdir = tmp_.c_str();   // the reset forgets the scratch folder
         settings.escmds.clear();
         settings.eccmds.clear();
         loop.cmddot = '.';

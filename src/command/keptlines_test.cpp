@@ -36,11 +36,6 @@ void PrintTo(const Read& r, std::ostream* os) {
 
 class KeptLinesTest : public CommandTest {
 protected:
-    void TearDown() override {
-        in = InputState{};
-        parse.depth = 0;
-        CommandTest::TearDown();
-    }
 
     // Reads one command line from input pushed alone, at expression nesting depth,
     // through store (null: no body runs).

@@ -15,15 +15,11 @@ namespace zam {
 
 namespace {
 
-bool isspacebyte(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // A copy of the text without leading and trailing white space.
 std::string trimmed(const char* s) {
     s = skipsp(s);
     std::size_t n = std::strlen(s);
-    while (n > 0 && isspacebyte(s[n - 1])) n--;
+    while (n > 0 && isblankbyte(s[n - 1])) n--;
     return std::string(s, n);
 }
 
@@ -65,7 +61,7 @@ int numparam(const char* param, int& flag, int& value, int min, int max) {
         if (*last == '+' || *last == '-') {
             suffix = *last;
             t.resize(last - t.c_str());
-            while (!t.empty() && isspacebyte(t.back())) t.pop_back();
+            while (!t.empty() && isblankbyte(t.back())) t.pop_back();
         }
     }
     char op = 0;

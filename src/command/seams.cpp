@@ -1,5 +1,5 @@
-// The hand-over points from the command layer to other parts of the program. Those
-// whose part is not there yet report the command as unknown.
+// The hand-over points from the command layer to the expression engine, the
+// replacement rules and the code lists.
 #include "command/seams.h"
 
 #include <string>

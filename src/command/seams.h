@@ -1,9 +1,8 @@
 // Where the executor and the command table hand over to other parts of the program:
-// external filters, definitions, %-expansion of command lines, includes, rule lookup
-// and definition, the statement and macro layer. Each reports the command as unknown
-// until its part arrives, so that nothing pretends to have worked. The output file of
-// o is opened by the driver, which defines cmdoutput; definitions and the statement
-// and macro layer are defined in macro/.
+// external filters (command/filter.cpp), definitions and the statement and macro layer
+// (macro/define.cpp), %-expansion of command lines, rule lookup and definition
+// (command/seams.cpp), includes (command/include.cpp) and the output file of o, which
+// the driver opens (driver/outfile.cpp).
 #pragma once
 
 namespace zam {
@@ -22,10 +21,10 @@ void cmdlookup(const char* text);
 void cmdrule(const char* text);
 // rc: clears the replacement rules (2: also the second list and the embedded state).
 void cmdclearrules(int which);
-// A statement keyword or a defined macro at the start of a command: runs it with the
-// rest of the line and returns true; false for any other word (defined by the macro
-// layer).
-bool cmdstatement(const char* text);
+// The leading name [name, nameend) of a command (see cmdhead): when it is a defined
+// macro or a statement keyword, runs it with the rest of the line and returns true;
+// false for any other word (defined by the macro layer).
+bool cmdstatement(const char* name, const char* nameend);
 // o: opens the output file or returns to standard output, as the stored oflag and
 // oextflag say (name: the name or extension given, empty for the bare forms, nullptr
 // for "-").

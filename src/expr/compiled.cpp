@@ -43,14 +43,11 @@ enum class Op : unsigned char {
     Group,    // ( comma ) or [ comma ]
     Unary,    // ! ~ - + before an operand
     Step,     // ++ or -- before or after a primary
-    Power,    // **
     Mul,      // * / %
-    Add,      // + -
-    Shift,    // << >>
+    Arith,    // ** + - << >> & ^ |: binop of the two operands
     Juxt,     // operands side by side
     Compare,  // < <= > >=
     Equal,    // == !=
-    Bits,     // & ^ |
     And,      // &&
     Or,       // ||
     Cond,     // ? :
@@ -89,12 +86,8 @@ struct Tree {
 
 struct Reject {};           // the text is left to the parser
 
-bool isletter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-bool isdigitc(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isnamestart(unsigned char c) { return isletter(c) || c == '_' || c == '$'; }
-
-// Builds the tree of one text. Every function mirrors the parser's function of the same
-// level: the same tests on the same characters, in the same order.
+// Builds the tree of one text. Every function follows the parser's function of the
+// same level, with the same recognisers (expr/parser.h) in the same order.
 class Compiler {
 public:
     Compiler(const char* text, Tree& code) : base_(text), pos_(text), code_(code) {}
@@ -170,19 +163,20 @@ private:
 
     int incdec() {
         const char* q = skipsp(pos_);
-        if ((q[0] == '+' || q[0] == '-') && q[1] == q[0]) {
-            pos_ = skipsp(q + 2);
+        int delta = 0;
+        if (int len = incdecop(q, &delta)) {
+            pos_ = skipsp(q + len);
             const char* prim = pos_;
             const char* end = nameend(prim);
             int p = primary();
-            return step(p, prim, end, q[0] == '+' ? 1 : -1, false);
+            return step(p, prim, end, delta, false);
         }
         const char* end = nameend(q);
         int p = primary();
         const char* op = skipsp(pos_);
-        if ((op[0] == '+' || op[0] == '-') && op[1] == op[0]) {
-            pos_ = op + 2;
-            return step(p, q, end, op[0] == '+' ? 1 : -1, true);
+        if (int len = incdecop(op, &delta)) {
+            pos_ = op + len;
+            return step(p, q, end, delta, true);
         }
         return p;
     }
@@ -191,20 +185,20 @@ private:
         int left = incdec();
         for (;;) {
             const char* q = skipsp(pos_);
-            if (q[0] != '*' || q[1] != '*' || q[2] == '=') return left;
-            pos_ = q + 2;
-            left = binary(Op::Power, 'P', left, incdec());
+            int len = powerop(q);
+            if (len == 0) return left;
+            pos_ = q + len;
+            left = binary(Op::Arith, 'P', left, incdec());
         }
     }
 
     int unary() {
         Level level(*this);
         const char* q = skipsp(pos_);
-        char c = q[0];
-        bool isop = (c == '!' && q[1] != '=') || c == '~' ||
-                    ((c == '-' || c == '+') && q[1] != c && q[1] != '=');
-        if (!isop) return power();
-        pos_ = q + 1;
+        int c = 0;
+        int len = unaryop(q, &c);
+        if (len == 0) return power();
+        pos_ = q + len;
         return binary(Op::Unary, c, unary(), -1);
     }
 
@@ -213,9 +207,10 @@ private:
         int left = unary();
         for (;;) {
             const char* q = skipsp(pos_);
-            char c = q[0];
-            if ((c != '*' && c != '/' && c != '%') || q[1] == '*' || q[1] == '=') return left;
-            pos_ = q + 1;
+            int c = 0;
+            int len = mulop(q, &c);
+            if (len == 0) return left;
+            pos_ = q + len;
             left = binary(Op::Mul, c, left, unary());
             code_.nodes[static_cast<std::size_t>(left)].from = off(start);
             code_.nodes[static_cast<std::size_t>(left)].to = off(pos_);
@@ -226,10 +221,11 @@ private:
         int left = mul();
         for (;;) {
             const char* q = skipsp(pos_);
-            char c = q[0];
-            if ((c != '+' && c != '-') || q[1] == c || q[1] == '=') return left;
-            pos_ = q + 1;
-            left = binary(Op::Add, c, left, mul());
+            int c = 0;
+            int len = addop(q, &c);
+            if (len == 0) return left;
+            pos_ = q + len;
+            left = binary(Op::Arith, c, left, mul());
         }
     }
 
@@ -237,10 +233,11 @@ private:
         int left = addsub();
         for (;;) {
             const char* q = skipsp(pos_);
-            char c = q[0];
-            if ((c != '<' && c != '>') || q[1] != c || q[2] == '=') return left;
-            pos_ = q + 2;
-            left = binary(Op::Shift, c, left, addsub());
+            int op = 0;
+            int len = shiftop(q, &op);
+            if (len == 0) return left;
+            pos_ = q + len;
+            left = binary(Op::Arith, op, left, addsub());
         }
     }
 
@@ -276,9 +273,10 @@ private:
         int left = compare();
         for (;;) {
             const char* q = skipsp(pos_);
-            if (q[0] != '&' || q[1] == '&' || q[1] == '=') return left;
-            pos_ = q + 1;
-            left = binary(Op::Bits, '&', left, compare());
+            int len = bitandop(q);
+            if (len == 0) return left;
+            pos_ = q + len;
+            left = binary(Op::Arith, '&', left, compare());
         }
     }
 
@@ -286,9 +284,10 @@ private:
         int left = bitand_();
         for (;;) {
             const char* q = skipsp(pos_);
-            if (q[0] != '^' || q[1] == '=') return left;
-            pos_ = q + 1;
-            left = binary(Op::Bits, '^', left, bitand_());
+            int len = bitxorop(q);
+            if (len == 0) return left;
+            pos_ = q + len;
+            left = binary(Op::Arith, '^', left, bitand_());
         }
     }
 
@@ -296,9 +295,10 @@ private:
         int left = bitxor_();
         for (;;) {
             const char* q = skipsp(pos_);
-            if (q[0] != '|' || q[1] == '|' || q[1] == '=') return left;
-            pos_ = q + 1;
-            left = binary(Op::Bits, '|', left, bitxor_());
+            int len = bitorop(q);
+            if (len == 0) return left;
+            pos_ = q + len;
+            left = binary(Op::Arith, '|', left, bitxor_());
         }
     }
 
@@ -306,8 +306,9 @@ private:
         int left = bitor_();
         for (;;) {
             const char* q = skipsp(pos_);
-            if (q[0] != '&' || q[1] != '&') return left;
-            pos_ = q + 2;
+            int len = andop(q);
+            if (len == 0) return left;
+            pos_ = q + len;
             left = binary(Op::And, 0, left, bitor_());
         }
     }
@@ -316,8 +317,9 @@ private:
         int left = andexpr();
         for (;;) {
             const char* q = skipsp(pos_);
-            if (q[0] != '|' || q[1] != '|') return left;
-            pos_ = q + 2;
+            int len = orop(q);
+            if (len == 0) return left;
+            pos_ = q + len;
             left = binary(Op::Or, 0, left, andexpr());
         }
     }
@@ -428,15 +430,14 @@ private:
 
     int primary() {
         Level level(*this);
-        const char* p = skipsp(pos_);
-        while (*p == '@') p = skipsp(p + 1);
+        const char* p = skipat(skipsp(pos_));
         pos_ = p;
-        auto c = static_cast<unsigned char>(*p);
-        if (c == '(' || c == '[') return group();
-        if (c == '"' || c == '\'') return leaf(p);
-        if (c == '{' || c == '`') throw Reject{};
         Node n;
-        if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) {
+        switch (primarykind(p)) {
+        case PrimaryKind::group: return group();
+        case PrimaryKind::literal: case PrimaryKind::charconst: return leaf(p);
+        case PrimaryKind::brace: case PrimaryKind::raw: throw Reject{};
+        case PrimaryKind::sysvar: {
             if (!isnamestart(static_cast<unsigned char>(p[1]))) {
                 pos_ = p + 1;
                 n.op = Op::Empty;
@@ -448,7 +449,9 @@ private:
             n.name.assign(p, end);
             return add(std::move(n));
         }
-        if (c < 0x80 && !isnamestart(c)) return number(p);
+        case PrimaryKind::number: return number(p);
+        case PrimaryKind::name: break;
+        }
         const char* end = skipname(p);
         if (isopener(*end)) {
             if (*end != '(' && *end != '"') throw Reject{};
@@ -532,8 +535,7 @@ public:
             blank();
             if (n.a >= 0) eval(n.a);
             return;
-        case Op::Unary: case Op::Power: case Op::Add: case Op::Bits: case Op::Mul:
-        case Op::Shift: case Op::Compare:
+        case Op::Unary: case Op::Arith: case Op::Mul: case Op::Compare:
             setnum(combine(n));
             return;
         case Op::Step: {
@@ -600,15 +602,11 @@ public:
             double b = operand(n.b);
             return binop(n.sub, a, n.sub == '*' ? b : divisor(b, n));
         }
-        case Op::Shift: {
-            double a = operand(n.a);
-            return shiftop(a, operand(n.b), n.sub == '<');
-        }
         case Op::Compare: {
             double a = operand(n.a);
             return ordered(n.sub, a, operand(n.b));
         }
-        default: {   // Power, Add, Bits
+        default: {   // Arith
             double a = operand(n.a);
             return binop(n.sub, a, operand(n.b));
         }
@@ -656,8 +654,7 @@ private:
             return 0;
         case Op::Group:
             return n.a >= 0 ? num(n.a) : 0;
-        case Op::Unary: case Op::Power: case Op::Add: case Op::Bits: case Op::Mul:
-        case Op::Shift: case Op::Compare:
+        case Op::Unary: case Op::Arith: case Op::Mul: case Op::Compare:
             return combine(n);
         case Op::Step: {
             double old = num(n.a);
@@ -688,7 +685,7 @@ private:
     // The divisor of / or %: 0 is reported with the text the parser shows.
     double divisor(double b, const Node& n) {
         if (b != 0) return b;
-        exprerror("Can't divide by 0: %.*s", n.to - n.from, base_ + n.from);
+        baddivisor(base_ + n.from, base_ + n.to);
         return 1;
     }
 
@@ -939,7 +936,6 @@ void startwalk(char* out, const char* lim) {
     val.vallen = 0;
     val.valnum = 0;
     out[0] = '\0';
-    compiled.runs++;
 }
 
 // What exprto sets up around an evaluation into out..lim, and puts back at its end. A
@@ -1004,6 +1000,7 @@ bool runheld(HeldTree& held, const char* text, int mode, Walk& walk) {
     if (cap == 0) return false;
     const Tree* code = heldtree(held, text, mode);
     if (!code) return false;
+    compiled.runs++;
     if (code->alone) {
         char* buf = alonebufof(cap);
         HeldScope scope(held, true, buf, buf + cap - 1);

@@ -13,7 +13,8 @@ namespace zam {
 struct CompiledState {
     bool enabled = true;      // off: every evaluation reads its text (the tests compare)
     std::size_t entries = 0;  // texts held, compiled or known not to compile
-    long long runs = 0;       // evaluations that walked a tree
+    long long runs = 0;       // evaluations that walked a tree, for the tests (the walks
+                              // of AloneWalks, a tight loop's, are not counted)
 };
 extern CompiledState compiled;   // defined in compiled.cpp
 

@@ -21,11 +21,6 @@ namespace {
 
 class CompiledTest : public ExprTest {
 protected:
-    void TearDown() override {
-        compiled = CompiledState{};
-        ExprTest::TearDown();
-    }
-
     // The variables in a fixed order, with their texts.
     static std::string dump() {
         std::string s;

@@ -42,10 +42,6 @@ int evalexpr(char* out, std::size_t cap, const char* text, const char** end, int
 
 // The text of the expression at text; its number stays in val.valnum.
 std::string evalbuf(const char* text, const char** end = nullptr, int mode = evalcomma);
-// evalbuf over the whole text (no end position): the reply of # and ? command lines.
-inline std::string evalstring(const char* text, int mode) {
-    return evalbuf(text, nullptr, mode);
-}
 // evalbuf over the whole text, except that a result that is a whole number alone (its
 // text that number's own) is not written: true then, with the number in *num and out
 // empty; false with the text in out.

@@ -202,10 +202,6 @@ protected:
         ExprTest::SetUp();
         calls.dispatch = testcall;
     }
-    void TearDown() override {
-        calls = CallState{};
-        ExprTest::TearDown();
-    }
 };
 
 TEST_F(CallSeamTest, EvaluationIsReentrant) {

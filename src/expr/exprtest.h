@@ -9,6 +9,7 @@
 #include "core/diag.h"
 #include "core/runstate.h"
 #include "core/settings.h"
+#include "driver/driver.h"
 #include "expr/eval.h"
 #include "expr/parser.h"
 #include "expr/value.h"
@@ -27,19 +28,10 @@ struct Outcome {
 class ExprTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = Settings{};
-        vars = VarState{};
-        val = ValueState{};
-        parse = ParseState{};
-        page = PageState{};
+        resetstate();
         drv.inrun = true;
     }
-    void TearDown() override {
-        drv.inrun = false;
-        settings = Settings{};
-        vars = VarState{};
-        page = PageState{};
-    }
+    void TearDown() override { resetstate(); }
 
     // Runs an evaluation, catching the error exits, and keeps the message reported.
     template <class F>

@@ -57,9 +57,6 @@ int endtext(char* out, int n) {
 
 namespace {
 
-bool isletter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
-bool isdigitc(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isnamestart(unsigned char c) { return isletter(c) || c == '_' || c == '$'; }
 bool isidentstart(unsigned char c) { return isnamestart(c) || c >= 0x80; }
 bool issysnamechar(unsigned char c) { return isnamestart(c) || isdigitc(c); }
 
@@ -86,6 +83,11 @@ int through(const char* from, const char* at) {
 }
 
 int span(const char* from, const char* to) { return static_cast<int>(to - from); }
+
+// "Invalid expression", with the text from `from` through the character at `at`.
+void badexpression(const char* from, const char* at) {
+    exprerror("Invalid expression: %.*s", through(from, at), from);
+}
 
 const char* ws(const char* p) { return skipsp(p); }
 
@@ -188,7 +190,7 @@ int assignop(const char* p, int* op) {
 
 // Shifts a 32-bit pattern; a negative count shifts the other way, counts go modulo 32,
 // and a right shift is logical.
-double shiftop(double a, double b, bool left) {
+double shiftbits(double a, double b, bool left) {
     auto bits = static_cast<std::uint32_t>(toint32(a));
     long long count = toint32(b);
     if (count < 0) {
@@ -200,7 +202,7 @@ double shiftop(double a, double b, bool left) {
     return static_cast<std::int32_t>(bits);
 }
 
-double powerop(double a, double b) {
+double powof(double a, double b) {
     if (b == 0 || a == 1) return 1;
     if (a == 0) return 0;
     return std::pow(a, b);
@@ -214,12 +216,12 @@ double binop(int op, double a, double b) {
     case '%': return std::fmod(a, b);
     case '+': return addround(a, b);
     case '-': return addround(a, -b);
-    case 'L': return shiftop(a, b, true);
-    case 'R': return shiftop(a, b, false);
+    case 'L': return shiftbits(a, b, true);
+    case 'R': return shiftbits(a, b, false);
     case '&': return toint32(a) & toint32(b);
     case '^': return toint32(a) ^ toint32(b);
     case '|': return toint32(a) | toint32(b);
-    case 'P': return powerop(a, b);
+    case 'P': return powof(a, b);
     default: return 0;
     }
 }
@@ -253,7 +255,7 @@ namespace {
 // and taken as 1 in quiet mode.
 double divisor(double b, const char* start) {
     if (b != 0) return b;
-    exprerror("Can't divide by 0: %.*s", span(start, parse.exprp), start);
+    baddivisor(start, parse.exprp);
     return 1;
 }
 
@@ -272,7 +274,7 @@ void primary();
 void step(const char* name, const char* end, int delta, bool postfix, const char* from,
           const char* to) {
     if (end == name) {
-        exprerror("Illegal assignment: %.*s", span(from, to), from);
+        badassignment(from, to);
         setnum(val.valnum);
         return;
     }
@@ -285,20 +287,21 @@ void step(const char* name, const char* end, int delta, bool postfix, const char
 
 void incdec() {
     const char* q = ws(parse.exprp);
-    if ((q[0] == '+' || q[0] == '-') && q[1] == q[0]) {
-        parse.exprp = ws(q + 2);
+    int delta = 0;
+    if (int len = incdecop(q, &delta)) {
+        parse.exprp = ws(q + len);
         const char* prim = parse.exprp;
         const char* end = nameend(prim);
         primary();
-        step(prim, end, q[0] == '+' ? 1 : -1, false, q, parse.exprp);
+        step(prim, end, delta, false, q, parse.exprp);
         return;
     }
     const char* end = nameend(q);
     primary();
     const char* op = ws(parse.exprp);
-    if ((op[0] == '+' || op[0] == '-') && op[1] == op[0]) {
-        parse.exprp = op + 2;
-        step(q, end, op[0] == '+' ? 1 : -1, true, q, parse.exprp);
+    if (int len = incdecop(op, &delta)) {
+        parse.exprp = op + len;
+        step(q, end, delta, true, q, parse.exprp);
     }
 }
 
@@ -307,11 +310,12 @@ void power() {
     incdec();
     for (;;) {
         const char* q = ws(parse.exprp);
-        if (q[0] != '*' || q[1] != '*' || q[2] == '=') return;
-        parse.exprp = q + 2;
+        int len = powerop(q);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         incdec();
-        setnum(powerop(a, val.valnum));
+        setnum(powof(a, val.valnum));
     }
 }
 
@@ -319,14 +323,13 @@ void power() {
 void unary() {
     Nest nest;
     const char* q = ws(parse.exprp);
-    char c = q[0];
-    bool isop = (c == '!' && q[1] != '=') || c == '~' ||
-                ((c == '-' || c == '+') && q[1] != c && q[1] != '=');
-    if (!isop) {
+    int c = 0;
+    int len = unaryop(q, &c);
+    if (len == 0) {
         power();
         return;
     }
-    parse.exprp = q + 1;
+    parse.exprp = q + len;
     unary();
     double x = val.valnum;
     switch (c) {
@@ -343,9 +346,10 @@ void mul() {
     unary();
     for (;;) {
         const char* q = ws(parse.exprp);
-        char c = q[0];
-        if ((c != '*' && c != '/' && c != '%') || q[1] == '*' || q[1] == '=') return;
-        parse.exprp = q + 1;
+        int c = 0;
+        int len = mulop(q, &c);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         unary();
         if (val.noeval) continue;
@@ -359,9 +363,10 @@ void add() {
     mul();
     for (;;) {
         const char* q = ws(parse.exprp);
-        char c = q[0];
-        if ((c != '+' && c != '-') || q[1] == c || q[1] == '=') return;
-        parse.exprp = q + 1;
+        int c = 0;
+        int len = addop(q, &c);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         mul();
         setnum(binop(c, a, val.valnum));
@@ -373,12 +378,13 @@ void shift() {
     add();
     for (;;) {
         const char* q = ws(parse.exprp);
-        char c = q[0];
-        if ((c != '<' && c != '>') || q[1] != c || q[2] == '=') return;
-        parse.exprp = q + 2;
+        int op = 0;
+        int len = shiftop(q, &op);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         add();
-        setnum(shiftop(a, val.valnum, c == '<'));
+        setnum(binop(op, a, val.valnum));
     }
 }
 
@@ -443,8 +449,9 @@ void bitand_() {
     compare();
     for (;;) {
         const char* q = ws(parse.exprp);
-        if (q[0] != '&' || q[1] == '&' || q[1] == '=') return;
-        parse.exprp = q + 1;
+        int len = bitandop(q);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         compare();
         setnum(binop('&', a, val.valnum));
@@ -455,8 +462,9 @@ void bitxor_() {
     bitand_();
     for (;;) {
         const char* q = ws(parse.exprp);
-        if (q[0] != '^' || q[1] == '=') return;
-        parse.exprp = q + 1;
+        int len = bitxorop(q);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         bitand_();
         setnum(binop('^', a, val.valnum));
@@ -467,8 +475,9 @@ void bitor_() {
     bitxor_();
     for (;;) {
         const char* q = ws(parse.exprp);
-        if (q[0] != '|' || q[1] == '|' || q[1] == '=') return;
-        parse.exprp = q + 1;
+        int len = bitorop(q);
+        if (len == 0) return;
+        parse.exprp = q + len;
         double a = val.valnum;
         bitxor_();
         setnum(binop('|', a, val.valnum));
@@ -481,8 +490,9 @@ void andexpr() {
     bitor_();
     for (;;) {
         const char* q = ws(parse.exprp);
-        if (q[0] != '&' || q[1] != '&') return;
-        parse.exprp = q + 2;
+        int len = andop(q);
+        if (len == 0) return;
+        parse.exprp = q + len;
         SkipIf skip(val.valnum == 0);
         bitor_();
     }
@@ -492,8 +502,9 @@ void orexpr() {
     andexpr();
     for (;;) {
         const char* q = ws(parse.exprp);
-        if (q[0] != '|' || q[1] != '|') return;
-        parse.exprp = q + 2;
+        int len = orop(q);
+        if (len == 0) return;
+        parse.exprp = q + len;
         SkipIf skip(val.valnum != 0);
         andexpr();
     }
@@ -516,7 +527,7 @@ void cond() {
     if (*q == ':') {
         parse.exprp = q + 1;
     } else {
-        exprerror("Invalid expression: %.*s", through(start, q), start);
+        badexpression(start, q);
         parse.exprp = q;
     }
     SkipIf skip(taken);
@@ -563,7 +574,7 @@ void assign() {
     const char* q = ws(parse.exprp);
     if (int len = assignop(q, &op)) {
         parse.exprp = q + len;
-        exprerror("Illegal assignment: %.*s", span(start, parse.exprp), start);
+        badassignment(start, parse.exprp);
         SkipIf skip(true);  // quiet mode: the right side is stepped over
         assign();
     }
@@ -703,7 +714,7 @@ void number() {
     double x = strnum(p, &end);
     if (end == p) {
         if (*p != '.' && !isdigitc(static_cast<unsigned char>(*p)))
-            exprerror("Invalid expression: %.*s", through(parse.exprstart, p), parse.exprstart);
+            badexpression(parse.exprstart, p);
         setnum(0);
         return;
     }
@@ -763,24 +774,25 @@ bool remembered(const char* p) {
     return true;
 }
 
-// The primary at p by its first byte c.
-void primaryof(const char* p, unsigned char c) {
-    if (c == '(' || c == '[') group();
-    else if (c == '{') brace();
-    else if (c == '"') literal();
-    else if (c == '\'') charconst();
-    else if (c == '`') raw();
-    else if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) sysvarref();
-    else if (c < 0x80 && !isnamestart(c)) number();
-    else name();
+// The primary at p by its kind.
+void primaryof(const char* p) {
+    switch (primarykind(p)) {
+    case PrimaryKind::group: group(); break;
+    case PrimaryKind::brace: brace(); break;
+    case PrimaryKind::literal: literal(); break;
+    case PrimaryKind::charconst: charconst(); break;
+    case PrimaryKind::raw: raw(); break;
+    case PrimaryKind::sysvar: sysvarref(); break;
+    case PrimaryKind::number: number(); break;
+    case PrimaryKind::name: name(); break;
+    }
 }
 
 void primary() {
     pollbreak();
     Nest nest;
     parse.unclosed = 0;
-    const char* p = ws(parse.exprp);
-    while (*p == '@') p = ws(p + 1);
+    const char* p = skipat(ws(parse.exprp));
     parse.exprp = p;
     if (!val.noeval) {
         val.valbuf[0] = '\0';
@@ -790,12 +802,12 @@ void primary() {
     auto c = static_cast<unsigned char>(*p);
     bool memoable = val.noeval && memo.from != nullptr && p >= memo.from && p < memo.to &&
                     (c == '(' || c == '[' || c == '`' || c == '{');
-    if (!memoable) return primaryof(p, c);
+    if (!memoable) return primaryof(p);
     if (remembered(p)) return;
     int peak = parse.peak;
     long quieted = parse.quieted;
     parse.peak = parse.depth;
-    primaryof(p, c);
+    primaryof(p);
     memo.ends[p] = {parse.exprp, parse.unclosed, parse.peak - parse.depth,
                     parse.quieted - quieted};
     parse.peak = std::max(peak, parse.peak);
@@ -807,6 +819,14 @@ const char* primaryat(const char* p) {
     parse.exprp = p;
     primary();
     return parse.exprp;
+}
+
+void baddivisor(const char* from, const char* to) {
+    exprerror("Can't divide by 0: %.*s", span(from, to), from);
+}
+
+void badassignment(const char* from, const char* to) {
+    exprerror("Illegal assignment: %.*s", span(from, to), from);
 }
 
 int compareop(const char* q, int* op) {
@@ -887,7 +907,7 @@ int exprto(char* out, const char* lim, const char* text, const char** end, int m
     } else {
         const char* q = ws(parse.exprp);
         if (*q != '\0' && *q != ';')
-            exprerror("Invalid expression: %.*s", through(parse.exprstart, q), parse.exprstart);
+            badexpression(parse.exprstart, q);
     }
     return n;
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/settings.h"
+#include "input/sjis.h"
 #include "expr/value.h"
 
 namespace zam {
@@ -75,14 +76,103 @@ private:
 // lim; in skip mode out and lim may be null. Returns the text length; see evalexpr.
 int exprto(char* out, const char* lim, const char* text, const char** end, int mode);
 
-// Pieces of the grammar shared by the parser and the compiled form (expr/compiled.cpp).
+// The grammar, shared by the parser and the compiled form (expr/compiled.cpp): the
+// byte classes of names and numbers, what kind of primary starts at a byte, and one
+// recogniser per operator level. A recogniser looks at q (white space already
+// skipped) and returns the length of its level's operator there, 0 when there is none;
+// where a level has several operators, *op receives the one found.
+inline bool isletter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+inline bool isdigitc(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool isnamestart(unsigned char c) { return isletter(c) || c == '_' || c == '$'; }
+
+// The kinds of primary, by the bytes that start one (after any "@").
+enum class PrimaryKind { group, brace, literal, charconst, raw, sysvar, number, name };
+inline PrimaryKind primarykind(const char* p) {
+    auto c = static_cast<unsigned char>(*p);
+    switch (c) {
+    case '(': case '[': return PrimaryKind::group;
+    case '{': return PrimaryKind::brace;
+    case '"': return PrimaryKind::literal;
+    case '\'': return PrimaryKind::charconst;
+    case '`': return PrimaryKind::raw;
+    default: break;
+    }
+    // A period before a digit starts a number; before anything else a system variable
+    // (or, alone, the empty value).
+    if (c == '.' && !isdigitc(static_cast<unsigned char>(p[1]))) return PrimaryKind::sysvar;
+    // Any other byte below 0x80 that starts no name is read as a number (or refused).
+    if (c < 0x80 && !isnamestart(c)) return PrimaryKind::number;
+    return PrimaryKind::name;
+}
+// Where the "@" signs before a primary end.
+inline const char* skipat(const char* p) {
+    while (*p == '@') p = skipsp(p + 1);
+    return p;
+}
 // The end of a name at p, a system variable (.name) or an identifier; p when none.
 const char* nameend(const char* p);
-// Length of the assignment operator at p, 0 when none; *op receives '=' for the plain
-// one, the operator character for the compound ones, and L, R, P for <<=, >>=, **=.
+
+// Level 16: ++ or -- before or after a primary; *delta receives +1 or -1.
+inline int incdecop(const char* q, int* delta) {
+    if ((q[0] != '+' && q[0] != '-') || q[1] != q[0]) return 0;
+    *delta = q[0] == '+' ? 1 : -1;
+    return 2;
+}
+// Level 15: ** (not **=).
+inline int powerop(const char* q) {
+    return q[0] == '*' && q[1] == '*' && q[2] != '=' ? 2 : 0;
+}
+// Level 14: prefix ! ~ - + (not !=, ++, --, -=, +=).
+inline int unaryop(const char* q, int* op) {
+    char c = q[0];
+    bool isop = (c == '!' && q[1] != '=') || c == '~' ||
+                ((c == '-' || c == '+') && q[1] != c && q[1] != '=');
+    *op = c;
+    return isop ? 1 : 0;
+}
+// Level 13: * / % (not before * or =).
+inline int mulop(const char* q, int* op) {
+    char c = q[0];
+    if ((c != '*' && c != '/' && c != '%') || q[1] == '*' || q[1] == '=') return 0;
+    *op = c;
+    return 1;
+}
+// Level 12: + - (not doubled, not before =).
+inline int addop(const char* q, int* op) {
+    char c = q[0];
+    if ((c != '+' && c != '-') || q[1] == c || q[1] == '=') return 0;
+    *op = c;
+    return 1;
+}
+// Level 11: << >> (not before =); *op receives 'L' or 'R', as binop takes them.
+inline int shiftop(const char* q, int* op) {
+    char c = q[0];
+    if ((c != '<' && c != '>') || q[1] != c || q[2] == '=') return 0;
+    *op = c == '<' ? 'L' : 'R';
+    return 2;
+}
+// Level 9: == != < <= > >= (not << >>); *op receives '=' '!' for == !=, '<' 'l' '>'
+// 'g' for < <= > >=.
+int compareop(const char* q, int* op);
+// Levels 8, 7, 6: & ^ | (not &&, ||, nor before =).
+inline int bitandop(const char* q) { return q[0] == '&' && q[1] != '&' && q[1] != '=' ? 1 : 0; }
+inline int bitxorop(const char* q) { return q[0] == '^' && q[1] != '=' ? 1 : 0; }
+inline int bitorop(const char* q) { return q[0] == '|' && q[1] != '|' && q[1] != '=' ? 1 : 0; }
+// Levels 5 and 4: && and ||.
+inline int andop(const char* q) { return q[0] == '&' && q[1] == '&' ? 2 : 0; }
+inline int orop(const char* q) { return q[0] == '|' && q[1] == '|' ? 2 : 0; }
+// Level 2: the assignment operators; *op receives '=' for the plain one, the operator
+// character for the compound ones, and L, R, P for <<=, >>=, **=.
 int assignop(const char* p, int* op);
-double shiftop(double a, double b, bool left);
-double powerop(double a, double b);
+
+// The messages of the grammar's errors, written once; each reports the text [from, to)
+// unless quiet mode is on (exprerror).
+void baddivisor(const char* from, const char* to);   // "Can't divide by 0"
+void badassignment(const char* from, const char* to);  // "Illegal assignment"
+
+// The operations of the levels.
+double shiftbits(double a, double b, bool left);
+double powof(double a, double b);
 // A op B for the arithmetic, shift and bitwise operators (divisors already checked).
 double binop(int op, double a, double b);
 // Makes the current value the copy of a text; its number is the numeric reading.
@@ -91,9 +181,6 @@ void settext(std::string_view text);
 void settextnum(std::string_view text, double x);
 // True when another operand follows directly at q: juxtaposition.
 bool juxtaposes(const char* q);
-// Length of the comparison operator at q, 0 when none; *op receives '=' '!' for == !=,
-// '<' 'l' '>' 'g' for < <= > >= (not << >>).
-int compareop(const char* q, int* op);
 // < <= > >= (op '<', 'l', '>', 'g'): the rounded difference decides, as for sums.
 bool ordered(int op, double a, double b);
 // == and != compare numbers and texts: the right text is written behind the left one.

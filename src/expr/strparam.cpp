@@ -59,8 +59,6 @@ int hexescape(char* bytes, const char*& p, int max) {
     return 2;
 }
 
-bool isblankbyte(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 }  // namespace
 
 int escape(char* out, const char* lim, const char*& p) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/diag.h"
+#include "input/sjis.h"
 
 namespace zam {
 
@@ -129,7 +130,7 @@ const char* decimalend(const char* p) {
 
 double strnum(const char* text, const char** end) {
     const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+    p = skipsp(p);
     bool negative = *p == '-';
     if (*p == '+' || *p == '-') p++;
     if (end) *end = text;

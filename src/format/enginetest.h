@@ -16,6 +16,7 @@
 #include "core/diag.h"
 #include "core/runstate.h"
 #include "core/settings.h"
+#include "driver/driver.h"
 #include "format/fold.h"
 #include "format/formatloop.h"
 #include "format/linebuf.h"
@@ -87,19 +88,8 @@ protected:
         drv.outistty = drv.inistty = false;
     }
 
-    // Every state the tests touch back to its start.
-    static void clear() {
-        settings = Settings{};
-        syncchars();
-        line = LineState{};
-        loop = LoopState{};
-        fold = FoldState{};
-        writer = WriterState{};
-        codes = CodeLists{};
-        page = PageState{};
-        in = InputState{};
-        diag.progtick = 0;
-    }
+    // Every state back to its start.
+    static void clear() { resetstate(); }
 
     // Formats the text as one input and returns the bytes written.
     std::string format(std::string_view text) {

@@ -21,13 +21,7 @@ const std::string ELL = "\x81\x63";   // …
 const std::string LDR = "\x81\x64";   // ‥
 
 // The engine fixture with an empty stretch table as well.
-class Kinsoku : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        align = AlignState{};
-    }
-};
+class Kinsoku : public EngineTest {};
 
 // Puts text into an empty line with folding off, so nothing is cut while it is built.
 void putline(const std::string& text, int bindent = 0) {

@@ -9,22 +9,7 @@
 namespace zam {
 namespace {
 
-class Rules : public EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        rplclear(rpl.rules);
-        rplclear(rpl.rules2);
-        codeclear();
-        match = MatchState{};
-    }
-    void TearDown() override {
-        rplclear(rpl.rules);
-        rplclear(rpl.rules2);
-        codeclear();
-        EngineTest::TearDown();
-    }
-};
+class Rules : public EngineTest {};
 
 // A pattern with its wildcard tokens spelled out: * ** ? _ (one blank) = (blanks).
 std::string spelled(const std::string& pattern) {

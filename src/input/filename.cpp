@@ -47,10 +47,7 @@ bool hasdir(std::string_view name) {
 }
 
 void joindir(std::string& dir, std::string_view name) {
-    std::size_t end = dir.size();
-    while (end > 0 && (dir[end - 1] == ' ' || (dir[end - 1] >= '\t' && dir[end - 1] <= '\r')))
-        end--;
-    dir.resize(end);
+    dir.resize(trimright(dir).size());
     if (!dir.empty()) {
         bool endsep = false;
         eachchar(dir, [&](std::size_t, char c, std::size_t n) { endsep = n == 1 && isseparator(c); });

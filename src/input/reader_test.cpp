@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/diag.h"
+#include "driver/driver.h"
 
 namespace zam {
 namespace {
@@ -21,13 +22,7 @@ protected:
     void TearDown() override { reset(); }
 
     void reset() {
-        in = InputState{};
-        drv.infile = nullptr;
-        drv.inrun = false;
-        drv.inincl = false;
-        drv.inname = "(input)";
-        settings.bflag = 0;
-        settings.nkflag = 0;
+        resetstate();
         stream_.reset();
     }
 

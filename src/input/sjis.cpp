@@ -94,10 +94,6 @@ bool reversible(Code c) {
     return (c >= 0x8140 && c <= 0x829D) || (c >= 0x8340 && c <= 0x839E) || c >= 0xEA9F;
 }
 
-bool isspacebyte(unsigned char b) {
-    return b == ' ' || (b >= '\t' && b <= '\r');
-}
-
 bool issymbyte(unsigned char b) {
     return (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
            b == '_' || b == '$';
@@ -154,7 +150,7 @@ Code zenof(Code half) {
 }
 
 const char* backsp(const char* begin, const char* end) {
-    while (end > begin && isspacebyte(static_cast<unsigned char>(end[-1]))) end--;
+    while (end > begin && isblankbyte(end[-1])) end--;
     return end;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "core/settings.h"
 
@@ -56,8 +57,16 @@ inline int putcode(char* p, Code c) {
 
 // Skipping and trimming (byte-wise white space: space, \t \n \v \f \r). skipsp is
 // inline: the expression parser skips white space before every operator it tries.
+inline bool isblankbyte(char c) {
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
 inline const char* skipsp(const char* s) {
-    while (*s == ' ' || static_cast<unsigned char>(*s - '\t') <= '\r' - '\t') s++;
+    while (isblankbyte(*s)) s++;
+    return s;
+}
+// The text without the white space at its end.
+inline std::string_view trimright(std::string_view s) {
+    while (!s.empty() && isblankbyte(s.back())) s.remove_suffix(1);
     return s;
 }
 const char* backsp(const char* begin, const char* end);

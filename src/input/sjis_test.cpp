@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
+
 namespace zam {
 namespace {
 
 class SjisTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings.nkflag = 0;
-        resetzentables();
-    }
-    void TearDown() override {
-        settings.nkflag = 0;
-        resetzentables();
-    }
+    void SetUp() override { resetstate(); }
+    void TearDown() override { resetstate(); }
 };
 
 std::vector<Code> walk(const std::string& s) {

@@ -16,14 +16,7 @@ class Args : public CommandTest {
 protected:
     void SetUp() override {
         CommandTest::SetUp();
-        in = InputState{};
-        loop = LoopState{};
         macro.curname = "m";
-    }
-    void TearDown() override {
-        in = InputState{};
-        macro.curname = "";
-        CommandTest::TearDown();
     }
     // The items as "type:text", entry 0 first.
     static std::vector<std::string> shown(const ArgList& list) {

@@ -2,6 +2,7 @@
 // raw items as command lines, with bounded nesting.
 #include "macro/body.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <string_view>
@@ -24,14 +25,6 @@
 namespace zam {
 
 namespace {
-
-// The word of a raw item, white space after it left out.
-std::string_view word(const ArgItem& item) {
-    std::string_view w = item.text;
-    while (!w.empty() && (w.back() == ' ' || (w.back() >= '\t' && w.back() <= '\r')))
-        w.remove_suffix(1);
-    return w;
-}
 
 // Sets the start-of-line flags for a block and puts the previous ones back.
 class SolScope {
@@ -87,35 +80,25 @@ namespace {
 // Joins the run of raw items at items[0] as runitem does: up to an else that no if in
 // the run claims.
 void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
+    std::size_t raw = 0;
+    while (raw < count && items[raw].type == itemraw) ++raw;
+    std::size_t used = unclaimedelse(items, 0, raw);
     run.line.clear();
-    int ifs = 0;
-    std::size_t used = 0;
-    for (; used < count && items[used].type == itemraw; ++used) {
-        std::string_view w = word(items[used]);
-        if (w == "else") {
-            if (ifs == 0) break;
-            --ifs;
-        } else if (w == "if") {
-            ++ifs;
-        }
-        run.line += items[used].text;
-    }
+    for (std::size_t i = 0; i < used; ++i) run.line += items[i].text;
     run.used = used;
     run.count = count;
-    // runcmdline meets a "#" prefix (not "##") first: the rest of the line is evaluated
-    // and nothing else of it runs.
-    const char* p = skipsp(run.line.c_str());
-    run.eval = p[0] == '#' && p[1] != '#' ? static_cast<std::size_t>(p + 1 - run.line.c_str()) : 0;
-    // runprefixes passes a word that starts with a letter or "_" to cmdstatement, which
-    // looks its name up unless a primary opener follows it.
+    // What runcmdline makes of the line when no prefix comes before: an expression line
+    // runs its expression alone; a leading name runs what it names, if anything. Only
+    // names whose end does not depend on the kanji mode are kept: the name and the byte
+    // after it below 0x80.
+    const char* line = run.line.c_str();
+    CmdHead head = cmdhead(line);
+    run.eval = head.expr ? static_cast<std::size_t>(head.expr - line) : 0;
     run.nameend = 0;
-    auto c = static_cast<unsigned char>(*p);
-    if (((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == '_') {
-        const char* e = skipsym(p);   // the name's bytes below 0x80
-        if (static_cast<unsigned char>(*e) < 0x80 && !isopener(*e)) {
-            run.name = static_cast<std::size_t>(p - run.line.c_str());
-            run.nameend = static_cast<std::size_t>(e - run.line.c_str());
-        }
+    if (head.name && std::all_of(head.name, head.nameend + 1,
+                                 [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+        run.name = static_cast<std::size_t>(head.name - line);
+        run.nameend = static_cast<std::size_t>(head.nameend - line);
     }
 }
 
@@ -129,17 +112,7 @@ bool runnamed(JoinedRun& run) {
         run.st = e.st;
         run.gen = macro.names.gen;
     }
-    const char* rest = run.line.c_str() + run.nameend;
-    if (run.def) {
-        callmacro(run.def, rest, cmdstyle);
-        return true;
-    }
-    if (run.st) {
-        NameScope running(run.st->name.data());   // a literal: NUL-terminated
-        run.st->run(rest);
-        return true;
-    }
-    return false;
+    return runname(run.def, run.st, run.line.c_str() + run.nameend);
 }
 
 // Runs a body item; kept (when not null) holds the joined run of raw items at this
@@ -169,6 +142,23 @@ std::size_t runjoined(const ArgItem* items, std::size_t count, JoinedRun* kept) 
 }
 
 }  // namespace
+
+bool isword(const ArgItem& item, std::string_view w) {
+    return item.type == itemraw && trimright(item.text) == w;
+}
+
+std::size_t unclaimedelse(const ArgItem* items, std::size_t from, std::size_t to) {
+    int ifs = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (isword(items[i], "if")) {
+            ++ifs;
+        } else if (isword(items[i], "else")) {
+            if (ifs == 0) return i;
+            --ifs;
+        }
+    }
+    return to;
+}
 
 std::size_t runitem(const ArgItem* items, std::size_t count) {
     return runjoined(items, count, nullptr);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "expr/args.h"
@@ -23,11 +24,10 @@ struct JoinedRun {
     std::size_t eval = 0;    // where the text after a "#" prefix starts, or 0: the line
                              // is an expression line, which runs as its evaluation
     std::string line;        // the joined text
-    // When the line's first word is a name (ASCII, so its end does not depend on the
-    // kanji mode) with no prefix character before it and no primary opener after it,
-    // the command line runs the definition or statement it names with the rest of the
-    // line, if it names one: where the name starts and ends (nameend 0: not such a
-    // line), and what it named when last run, good while no definition was made or
+    // When the line starts with a name (cmdhead) whose end does not depend on the kanji
+    // mode, the command line runs the definition or statement it names with the rest
+    // of the line, if it names one: where the name starts and ends (nameend 0: not such
+    // a line), and what it named when last run, good while no definition was made or
     // deleted since (gen).
     std::size_t name = 0;
     std::size_t nameend = 0;
@@ -49,6 +49,14 @@ struct StatementItems {
     mutable int depth = 0;   // deepest expression nesting the text was cut at: the quiet
                              // scans of its words end alike there and at any shallower one
 };
+
+// True when the item is the raw word w (white space after it aside).
+bool isword(const ArgItem& item, std::string_view w);
+
+// The first "else" among items[from, to) that no "if" before it in that range claims:
+// where a branch, or a run of raw items joined into one command line, ends. to when
+// there is none.
+std::size_t unclaimedelse(const ArgItem* items, std::size_t from, std::size_t to);
 
 // Runs one body item, items[0], of the count items available from there: a block runs
 // as text; a run of raw items (up to an "else" that no "if" in the run claims) is

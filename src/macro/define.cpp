@@ -43,10 +43,6 @@ bool identstart(char c) {
     return ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') || b == '_' || b == '$' || b >= 0x80;
 }
 
-bool isspacebyte(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 [[noreturn]] void baddefinition(const char* text) {
     errmsg("Invalid definition: ##%s", text);
 }
@@ -63,7 +59,7 @@ void readparams(const std::string& list, Definition& def, const char* shown) {
     std::string names;
     int counted = 0;
     for (;;) {
-        while (*p == ',' || isspacebyte(*p)) p++;
+        while (*p == ',' || isblankbyte(*p)) p++;
         char c = *p;
         if (c == ')') {
             if (*skipsp(p + 1) != '\0') baddefinition(shown);
@@ -107,7 +103,6 @@ void readparams(const std::string& list, Definition& def, const char* shown) {
     else if (maxargs == -1 && modeset) maxargs = maxitems;
     def.mode = mode == 0 ? modedefault : mode;
     def.maxargs = maxargs;
-    def.hasparams = true;
     if (share) {
         if (counted > 0 || !whole.empty()) baddefinition(shown);
         def.params = "!";
@@ -372,22 +367,33 @@ void cmddefine(const char* text) {
     macro.names.gen = newgen();
 }
 
-bool cmdstatement(const char* text) {
-    if (!identstart(*text)) return false;
-    const char* end = skipname(text);
-    if (isopener(*end)) return false;
-    std::string_view name(text, static_cast<std::size_t>(end - text));
-    const NameCache::Entry& found = lookupname(name);
-    if (found.def) {
-        callmacro(found.def, end, cmdstyle);
+namespace {
+
+inline bool runnamed(const std::shared_ptr<const Definition>& def, const Statement* st,
+                     const char* rest) {
+    if (def) {
+        callmacro(def, rest, cmdstyle);
         return true;
     }
-    if (const Statement* st = found.st) {
+    if (st) {
         NameScope running(st->name.data());   // a literal: NUL-terminated
-        st->run(end);
+        st->run(rest);
         return true;
     }
     return false;
+}
+
+}  // namespace
+
+bool runname(const std::shared_ptr<const Definition>& def, const Statement* st,
+             const char* rest) {
+    return runnamed(def, st, rest);
+}
+
+bool cmdstatement(const char* name, const char* nameend) {
+    const NameCache::Entry& found =
+        lookupname({name, static_cast<std::size_t>(nameend - name)});
+    return runnamed(found.def, found.st, nameend);
 }
 
 bool calluser(char* out, const char* lim, std::string_view name, const char* args,

@@ -22,7 +22,6 @@ struct Definition {
     ArgItem body;          // type 1: one command word; type 5: a block
     int mode = 0;          // argument mode: 0 without a parameter list, else 1, 2, 3, 4 or 7
     int maxargs = 0;       // most arguments; -1: the argument text is not cut at all
-    bool hasparams = false;  // a parameter list was given
     std::string params;    // names separated by single blanks, the first one optionally
                            // "@name"; or "!" (share the caller's local variables)
     mutable KeptLines kept;   // command lines of the body as calls read them (dropped
@@ -89,6 +88,11 @@ const Definition* finddef(std::string_view name);
 // What a name names now: its entry in the name cache, filled when out of date (the
 // entry is good until the next lookup).
 const NameCache::Entry& lookupname(std::string_view name);
+
+// Runs what a command's leading name names, a definition (called with the rest of the
+// line in command style) or else a statement, and returns true; false when neither.
+bool runname(const std::shared_ptr<const Definition>& def, const Statement* st,
+             const char* rest);
 
 // Sets the running name for messages and puts the previous one back on every exit.
 // The name must outlive the scope.

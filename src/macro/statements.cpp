@@ -46,8 +46,7 @@ constexpr std::size_t maxitemtexts = 1024;
 // True when the text ends with "{" (white space aside): its last word may open a
 // block, which reads lines from the input.
 bool mayopenblock(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || (text.back() >= '\t' && text.back() <= '\r')))
-        text.remove_suffix(1);
+    text = trimright(text);
     return !text.empty() && text.back() == '{';
 }
 
@@ -94,14 +93,6 @@ std::shared_ptr<const StatementItems> statementitems(const char* text) {
     return items;
 }
 
-bool isword(const ArgItem& item, std::string_view w) {
-    if (item.type != itemraw) return false;
-    std::string_view t = item.text;
-    while (!t.empty() && (t.back() == ' ' || (t.back() >= '\t' && t.back() <= '\r')))
-        t.remove_suffix(1);
-    return t == w;
-}
-
 bool iscondition(const ArgList& items, std::size_t i) {
     return i < items.size() && items[i].type == itemraw && items[i].text[0] == '(';
 }
@@ -117,20 +108,7 @@ bool holds(const StatementItems& st, std::size_t i) {
 std::size_t branchelse(const StatementItems& st, std::size_t from) {
     std::size_t& kept = st.elses[from];
     if (kept != 0 && keepforms) return kept;
-    const ArgList& items = st.items;
-    int ifs = 0;
-    kept = items.size();
-    for (std::size_t i = from; i < items.size(); ++i) {
-        if (isword(items[i], "if")) {
-            ++ifs;
-        } else if (isword(items[i], "else")) {
-            if (ifs == 0) {
-                kept = i;
-                break;
-            }
-            --ifs;
-        }
-    }
+    kept = unclaimedelse(st.items.data(), from, st.items.size());
     return kept;
 }
 

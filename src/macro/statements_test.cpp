@@ -15,11 +15,6 @@ namespace {
 
 class Statements : public CommandTest {
 protected:
-    void TearDown() override {
-        parse.depth = 0;
-        in = InputState{};
-        CommandTest::TearDown();
-    }
     // Runs a command line at expression nesting depth; true when it reported an error.
     static bool failsat(const char* text, int depth) {
         parse.depth = depth;

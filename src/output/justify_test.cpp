@@ -24,10 +24,6 @@ struct JustifyCase {
 // The engine fixture with an empty stretch table as well.
 class Justify : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        align = AlignState{};
-    }
     void checkrows(const std::vector<JustifyCase>& rows);
 };
 
