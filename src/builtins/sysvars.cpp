@@ -90,6 +90,7 @@ SysRange sysrange(const SysVar& v) {
 void syswrite(const SysVar& v, int value) {
     SysRange r = sysrange(v);
     *v.field = std::clamp(value, r.min, std::max(r.min, r.max));
+    settingschanged();
 }
 
 double sysvalue(const SysVar& v) {

@@ -259,6 +259,7 @@ const char* runprefixes(const char* text) {
 }
 
 void runcmd(const char* text) {
+    settingschanged();
     exec.curcmd = text;
     if (!*text) return;
     auto c = static_cast<unsigned char>(text[0]);

@@ -3,10 +3,15 @@
 #include "command/executor.h"
 
 #include <cstring>
+#include <functional>
 
 #include "command/cmdtable.h"
 #include "command/cmdtest.h"
 #include "command/seams.h"
+#include "driver/driver.h"
+#include "expr/eval.h"
+#include "format/line.h"
+#include "format/modestack.h"
 #include "input/reader.h"
 
 namespace zam {
@@ -299,6 +304,47 @@ TEST_F(Executor, BlockEnd) {
     const char* escaped = "a \\{";
     EXPECT_FALSE(blockend(escaped, at(escaped), false, &end));
     EXPECT_EQ(exec.blockdepth, 0);
+}
+
+// Every kind of change to the settings counts a new version: a command (one that
+// fails too), a command line (each of its commands), a write of a system variable, a
+// mode restored (by prefix or count) and a state reset. Reading the settings does not.
+TEST_F(Executor, SettingsVersion) {
+    struct Row {
+        const char* what;
+        std::function<void()> change;
+        bool bumps;
+    };
+    const Row rows[] = {
+        {"a command", [] { runcmd("w60"); }, true},
+        {"a query", [] { runcmd("w??"); }, true},
+        {"a failing command", [] { fails("wx"); }, true},
+        {"a command line", [] { linefails("w50 f"); }, true},
+        {"a system variable written", [] { evalnum(".width = 40"); }, true},
+        {"a compound assignment", [] { evalnum(".width += 2"); }, true},
+        {"a system variable read", [] { evalnum(".width + 1"); }, false},
+        {"a user variable written", [] { evalnum("x = 5"); }, false},
+        {"a mode saved", [] { modesave(-1); }, false},
+        {"a mode restored", [] {
+             modesave(-1);
+             settings.wflag = 0;
+             moderestore(-1);
+         }, true},
+        {"a count prefix running out", [] {
+             modesave(1);
+             modecountdown();
+         }, true},
+        {"a state reset", [] { resetstate(); }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        resetstate();
+        drv.inrun = true;
+        unsigned long before = settingsversion;
+        r.change();
+        if (r.bumps) EXPECT_GT(settingsversion, before);
+        else EXPECT_EQ(settingsversion, before);
+    }
 }
 
 }  // namespace

@@ -17,9 +17,8 @@ KeptLines* running = nullptr;   // the store of the running body
 
 // The kept line for the pending text, or null. readcmdline reads nothing but the bytes
 // it consumes (up to a line feed that ends the command, or to the end of pushed-only
-// text), pairs them by the kanji mode, and scans groups quietly, whose ends depend on
-// nothing else while the nesting bound is not reached: the same bytes read in the same
-// mode at no deeper nesting give the same text, input line buffer and unclosed mark.
+// text), pairs them by the kanji mode, and scans groups quietly: the same bytes read
+// while the line's key holds give the same text, input line buffer and unclosed mark.
 KeptLine* findkept(KeptLines& store, std::size_t rest) {
     std::size_t n = store.lines.size();
     for (std::size_t k = 0; k < n; ++k) {
@@ -32,9 +31,8 @@ KeptLine* findkept(KeptLines& store, std::size_t rest) {
     return nullptr;
 }
 
-bool sameread(const KeptLine& kept, std::size_t rest) {
-    return kept.nk == (settings.nkflag != 0) && kept.bytes.size() <= rest &&
-           (!kept.toend || kept.bytes.size() == rest) &&
+bool samebytes(const KeptLine& kept, std::size_t rest) {
+    return kept.bytes.size() <= rest && (!kept.toend || kept.bytes.size() == rest) &&
            std::memcmp(srcpending(), kept.bytes.data(), kept.bytes.size()) == 0;
 }
 
@@ -55,8 +53,7 @@ const char* nextcmdline(std::string& hold) {
     }
     std::size_t rest = srclen();
     KeptLine* kept = findkept(*running, rest);
-    bool same = kept != nullptr && sameread(*kept, rest);
-    if (same && parse.depth <= kept->depth) {
+    if (kept != nullptr && samebytes(*kept, rest) && keptholds(kept->key)) {
         in.srcptr += kept->bytes.size();
         std::memcpy(in.ibuf.data(), kept->bytes.data() + kept->bytes.size() - kept->lastline,
                     kept->lastline);
@@ -66,22 +63,16 @@ const char* nextcmdline(std::string& hold) {
         return kept->text.c_str();
     }
     std::size_t start = in.srcptr;
+    KeptReading reading;
     hold = readcmdline();
     if (!in.textonly || in.srcptr < start || in.iptr > in.srcptr - start) return hold.c_str();
-    if (same) {
-        if (hold != kept->text) return hold.c_str();
-        // Read again at a deeper nesting, with the same result: good down to there.
-        kept->depth = std::max(kept->depth, parse.depth);
-        return hold.c_str();
-    }
     if (kept != nullptr || running->lines.size() >= maxkeptlines) return hold.c_str();
     KeptLine& k = *running->lines.emplace_back(std::make_unique<KeptLine>());
     k.rest = rest;
     k.bytes.assign(in.srcbuf.data() + start, in.srcptr - start);
     k.lastline = in.iptr;
     k.toend = in.srcptr == srcbufsize;
-    k.nk = settings.nkflag != 0;
-    k.depth = parse.depth;
+    k.key = reading.key();
     k.unclosed = parse.unclosed;
     k.text = hold;
     return hold.c_str();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command/run.h"
+#include "expr/keptkey.h"
 
 namespace zam {
 
@@ -19,15 +20,16 @@ struct KeptLine {
     std::size_t lastline = 0;   // length of the last physical line (the input line
                                 // buffer holds it afterwards)
     bool toend = false;         // reading stopped at the end of the pending text
-    bool nk = false;            // read in non-kanji mode (bytes pair differently)
-    int depth = 0;              // deepest expression nesting it was read at: its scans
-                                // give the same ends at this depth and any shallower one
+    KeptKey key;                // what the reading holds under
     int unclosed = 0;           // the scans' unclosed mark it left
     std::string text;           // the command text
 };
 
-// The command lines of one body. Lines are only added (their texts stay where they
-// are while the store lives), at most maxkeptlines.
+// The command lines of one body. Lines are only added, at most maxkeptlines, and the
+// store is never emptied while its body lives: the text of a line is handed out by
+// pointer (nextcmdline) and must stay where it is. Lines are found by their place in
+// the pending text and their bytes, not looked up by text, and have no text limit: a
+// body holds at most its own bytes.
 struct KeptLines {
     std::vector<std::unique_ptr<KeptLine>> lines;
     std::size_t next = 0;       // the line after the last one used, looked at first

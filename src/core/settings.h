@@ -142,4 +142,14 @@ struct Settings {
 };
 extern Settings settings;  // defined in settings.cpp
 
+// The version of the settings: every command, every write of a system variable and every
+// restore of a saved mode count one more (settingschanged), and so does a state reset.
+// Code that derives from the settings what it may skip tells by this one number when to
+// derive it again. Kept apart from Settings, so that a reset of the settings never
+// brings back a version handed out before.
+inline unsigned long settingsversion = 1;
+inline void settingschanged() {
+    ++settingsversion;
+}
+
 }  // namespace zam

@@ -38,6 +38,7 @@ namespace zam {
 
 void resetstate() {
     settings = Settings{};
+    settingschanged();
     syncchars();
     drv = RunState{};
     diag = DiagState{};

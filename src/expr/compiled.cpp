@@ -22,6 +22,7 @@
 #include "core/textmap.h"
 #include "expr/call.h"
 #include "expr/eval.h"
+#include "expr/keptkey.h"
 #include "expr/parser.h"
 #include "expr/pool.h"
 #include "expr/value.h"
@@ -76,6 +77,9 @@ struct Tree {
     int root = -1;
     int end = 0;            // where the parser stops, from the start of the text
     int maxdepth = 0;       // deepest nesting the parser reaches in it
+    KeptKey key;            // what the tree holds under (reach: maxdepth). The kanji mode
+                            // is the store's; trees are not used in quiet mode (see
+                            // treesallowed): a use checks the nesting alone (keptwithin)
     bool whole = false;     // only white space or ';' follows the end
     bool alone = false;     // no leaf and no system variable: the walk starts no other
                             // evaluation and writes nothing but the variables and the
@@ -781,6 +785,7 @@ std::unique_ptr<const Tree> compile(const char* text, int mode) {
     const char* exprstart = parse.exprstart;
     try {
         Compiler(text, *code).run(mode);
+        code->key = {settings.nkflag, settings.nwflag, code->maxdepth};
     } catch (const Reject&) {
         code = nullptr;
     }
@@ -789,17 +794,17 @@ std::unique_ptr<const Tree> compile(const char* text, int mode) {
     return code;
 }
 
-// Where a quiet scan of a text ends: scans read no state but the text and the kanji
-// mode (calls are not made, variables not read; braces, whose %-conversions may, are
-// not kept), so the result of a text is kept.
+// Where a quiet scan of a text ends. A scan evaluates nothing: no call is made, no
+// variable read, and the %-conversions of a brace are only stepped over (their
+// primaries scanned, no argument, variable or environment read), so the result of a
+// text holds under its key (expr/keptkey.h).
 struct ScanResult {
     int end = 0;        // offset of the end from the start of the text
     int unclosed = 0;   // parse.unclosed after the scan
-    int depth = 0;      // the deepest nesting the scan reached, from where it began
+    KeptKey key;
 };
 using ScanStore = TextMap<ScanResult>;
 ScanStore scans[4][2];
-std::size_t scanentries = 0;
 
 // The last tree found for a text at an address, by address: an evaluation of the same
 // text from the same place (a loop's condition, a body line) skips the store's lookup.
@@ -850,30 +855,30 @@ void clearcompiled() {
     for (auto& bymode : scans)
         for (ScanStore& s : bymode) s.clear();
     compiled.entries = 0;
-    scanentries = 0;
+    compiled.scans = 0;
 }
 
 const char* scanquietly(const char* start, int mode, const char* (*scan)(const char*, int)) {
     std::string_view text(start);
-    if (!keepforms || !compiled.enabled || text.size() > maxcompiledlen ||
-        text.find('{') != std::string_view::npos)
-        return scan(start, mode);
+    if (!keepforms || !compiled.enabled || text.size() > maxkepttext) return scan(start, mode);
     int m = mode < 0 || mode > 3 ? 3 : mode;
     int nk = nkstore();
     auto it = scans[m][nk].find(text);
-    if (it != scans[m][nk].end() && parse.depth + it->second.depth <= maxexprdepth) {
+    if (it != scans[m][nk].end() && usekeptinscan(it->second.key)) {
         parse.unclosed = it->second.unclosed;
         return start + it->second.end;
     }
     bool known = it != scans[m][nk].end();
-    int peak = parse.peak;
-    parse.peak = parse.depth;
-    const char* end = scan(start, mode);   // may fill or empty the store
-    ScanResult r{static_cast<int>(end - start), parse.unclosed, parse.peak - parse.depth};
-    parse.peak = std::max(peak, parse.peak);
+    ScanResult r;
+    const char* end;
+    {
+        KeptReading reading;
+        end = scan(start, mode);   // may fill or empty the store
+        r = {static_cast<int>(end - start), parse.unclosed, reading.key()};
+    }
     if (!known) {
-        if (scanentries >= maxcompiled) clearcompiled();
-        if (scans[m][nk].emplace(std::string(text), r).second) scanentries++;
+        if (keptfull(compiled.scans)) clearcompiled();
+        if (scans[m][nk].emplace(std::string(text), r).second) compiled.scans++;
     }
     return end;
 }
@@ -885,7 +890,7 @@ const Tree* findtree(const char* p, int m, int nk) {
     if (r.at == p && r.mode == m && r.nk == nk && std::strcmp(r.text.c_str(), p) == 0)
         return r.tree;
     std::string_view text(p);
-    if (text.size() > maxcompiledlen) return nullptr;
+    if (text.size() > maxkepttext) return nullptr;
     Store& store = stores[m][nk];
     auto it = store.find(text);
     const Tree* tree;
@@ -893,7 +898,7 @@ const Tree* findtree(const char* p, int m, int nk) {
         tree = it->second.get();
     } else {
         std::unique_ptr<const Tree> made = compile(p, m);   // may fill or empty the store
-        if (compiled.entries >= maxcompiled) clearcompiled();
+        if (keptfull(compiled.entries)) clearcompiled();
         auto [at, added] = stores[m][nk].try_emplace(std::string(text), std::move(made));
         if (added) compiled.entries++;
         tree = at->second.get();
@@ -925,7 +930,7 @@ const Tree* heldtree(HeldTree& held, const char* text, int mode) {
         held.generation = generation;   // after the lookup, which may empty the stores
     }
     auto code = static_cast<const Tree*>(held.tree);
-    if (!code || !code->whole || parse.depth + code->maxdepth > maxexprdepth) return nullptr;
+    if (!code || !code->whole || !keptwithin(code->key)) return nullptr;
     return code;
 }
 
@@ -1105,8 +1110,7 @@ bool AloneWalks::whole(const HeldTree& held, std::string& out, double* num) {
 bool runcompiled(const char* p, int mode, bool whole) {
     if (!treesallowed()) return false;
     const Tree* code = findtree(p, storemode(mode), nkstore());
-    if (!code || (whole && !code->whole) || parse.depth + code->maxdepth > maxexprdepth)
-        return false;
+    if (!code || (whole && !code->whole) || !keptwithin(code->key)) return false;
     compiled.runs++;
     Walking walk;   // the tree outlives the walk even when the store is emptied
     Walker(*code, p).eval(code->root);

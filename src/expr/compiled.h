@@ -3,6 +3,12 @@
 // again. The walk performs the same operations on the current value, the variables
 // and the messages as the parser does, in the same order, so the results are the same
 // to the byte. Owns CompiledState `compiled`.
+//
+// The stores follow the rule of core/keptforms.h. Trees are kept by text, one store for
+// each kanji mode, and are not used in quiet mode or under another call dispatcher
+// (the parser reads calls differently there), so a use checks only the nesting of the
+// key (keptwithin). The recent slots by address are shortcuts to entries of the store
+// and are emptied with it. Quiet scans are kept by text with their full key.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +19,12 @@ namespace zam {
 struct CompiledState {
     bool enabled = true;      // off: every evaluation reads its text (the tests compare)
     std::size_t entries = 0;  // texts held, compiled or known not to compile
+    std::size_t scans = 0;    // texts whose quiet scans are held
     long long runs = 0;       // evaluations that walked a tree, for the tests (the walks
                               // of AloneWalks, a tight loop's, are not counted)
 };
 extern CompiledState compiled;   // defined in compiled.cpp
 
-// Most texts held before the store is emptied and starts again.
-inline constexpr std::size_t maxcompiled = 4096;
-// Longest text (to its end, for evaluations that stop early) that is compiled.
-inline constexpr std::size_t maxcompiledlen = 200;
 
 // Evaluates the expression at p (white space skipped, parse.exprstart set, the value
 // state prepared by exprto) from its parsed form when it has one: returns true with
@@ -36,6 +39,9 @@ bool runcompiled(const char* p, int mode, bool whole);
 // condition and step, a line of a loop's body): looked for once, then used directly
 // while the stores have not been emptied since and the kanji mode is the same. The
 // text must not change while it is held (its holder starts a new HeldTree when it does).
+// It is not looked up by text but held by its holder, so besides the tree's key (its
+// nesting, checked at every use) it keeps the generation of the stores it was found in:
+// the tree it points to lives while the stores are not emptied.
 struct HeldTree {
     const char* text = nullptr;    // the text as given
     const char* start = nullptr;   // where its expression starts (white space skipped)
@@ -51,7 +57,7 @@ struct HeldTree {
 // user variables only (and reports what the parser reports), so it changes nothing
 // that decided this: while nothing but such walks (and pollbreak) runs in between,
 // the walks of AloneWalks give what evalnum and evalwhole of the held text give,
-// without the checks.
+// without the checks: nothing a key or a generation depends on can change between them.
 bool walksalone(HeldTree& held, const char* text, int mode);
 
 // Walks of held texts for which walksalone said true, one after another in one

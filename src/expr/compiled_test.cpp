@@ -324,6 +324,48 @@ TEST_F(CompiledTest, ScansKeptByTextEndWhereTheScanEnds) {
     }
 }
 
+// A brace's %-conversions are only stepped over by a scan: no variable, macro argument,
+// environment variable or call is read, so where the scan ends does not change with
+// them, and texts with braces are kept as any other (as the command lines kept with
+// macro bodies keep them). Each text is scanned under two states that would expand
+// differently: by the parser each time, and through the store, which keeps it once.
+TEST_F(CompiledTest, BraceScansReadNoStateAndAreKept) {
+    const char* texts[] = {
+        "{%A} 1",          "{a %(s) b} c) d", "{%:5d(A)} z",    "{%ZAMBRACEENV% %1} q",
+        "{%len(s)} r",     "{%5A}x",          "{%s%}(1) y",     "{{%A}} {%(A + 1)} w",
+        "{%A",             "{%(A} v",         "{%\x41} u",     "(1 + {%A}) t",
+    };
+    auto state = [](int k) {
+        setvar("A", k == 0 ? "12" : "((");
+        setvar("s", k == 0 ? "abc" : "\"");
+        setenv("ZAMBRACEENV", k == 0 ? "x" : "}}", 1);
+    };
+    for (const char* text : texts) {
+        for (int mode : {evalcomma, evalprimary}) {
+            SCOPED_TRACE(std::string(text) + " mode " + std::to_string(mode));
+            compiled.enabled = false;
+            state(0);
+            const char* byscan = evalscan(text, mode, scanquiet);
+            int unclosed = parse.unclosed;
+            state(1);
+            EXPECT_EQ(evalscan(text, mode, scanquiet), byscan);
+            EXPECT_EQ(parse.unclosed, unclosed);
+            compiled.enabled = true;
+            std::size_t before = compiled.scans;
+            std::size_t kept = 0;
+            for (int k = 0; k < 2; ++k) {
+                state(k);
+                EXPECT_EQ(evalscan(text, mode, scanquiet), byscan);
+                EXPECT_EQ(parse.unclosed, unclosed);
+                if (k == 0) kept = compiled.scans;
+            }
+            EXPECT_GT(kept, before);           // the text is kept (its calls' scans too)
+            EXPECT_EQ(compiled.scans, kept);   // and found again under the other state
+        }
+    }
+    unsetenv("ZAMBRACEENV");
+}
+
 // A number asked for alone still meets the buffer bound its text would meet: a buffer
 // too small for the text of 1/3 ends the program as a text result does.
 TEST_F(CompiledTest, NumbersAskedForAloneMeetTheBufferBound) {

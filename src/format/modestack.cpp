@@ -67,6 +67,7 @@ void moderestore(int which) {
     if (savedw != (settings.wflag != 0) && m.bytes[widthindex] >= line.xpos)
         fold.foldlimit = settings.wflag ? line.xpos : 0;
     for (int i = 0; i < modesettings; i++) settings.*modefields[i] = m.bytes[i];
+    settingschanged();
 }
 
 void modecountdown() {

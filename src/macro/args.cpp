@@ -2,6 +2,7 @@
 #include "macro/args.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "command/executor.h"
@@ -114,7 +115,6 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
     const char* p = text;
     int n = 0;
     if (style != funcstyle) cut = nullptr;
-    bool nk = settings.nkflag != 0;
     bool along = cut != nullptr;   // every element so far was cut as the cut holds
     while (*p && n < maxitems) {
         const char* end;
@@ -124,12 +124,14 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
         bool comma = false;   // the argument ends at a comma
         const ElementCut::Element* kept =
             along && k < cut->elements.size() ? &cut->elements[k] : nullptr;
-        if (kept && kept->nk == nk && parse.depth <= kept->depth && !settings.nwflag) {
+        if (kept && keptholds(kept->key)) {
             // Cut alike before: the same bytes from here (see ElementCut).
             end = text + kept->end;
             next = text + kept->next;
         } else {
             along = along && !kept;   // cut otherwise than kept: the rest may differ
+            std::optional<KeptReading> reading;   // measured only for a cut
+            if (along) reading.emplace();
             if (elements) end = elementend(p);
             else if (mode == modeexpand) end = p + std::strlen(p);
             else end = wordend(p);
@@ -140,8 +142,7 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
             }
             if (along && !settings.nwflag)
                 cut->elements.push_back({static_cast<std::size_t>(end - text),
-                                         static_cast<std::size_t>(next - text), nk,
-                                         parse.depth});
+                                         static_cast<std::size_t>(next - text), reading->key()});
             else
                 along = false;
         }
@@ -170,7 +171,6 @@ int collectargs(ArgList& list, const char* text, int mode, int maxargs, int styl
         makeitem(entry(list, static_cast<std::size_t>(n) + 1), p, end, mode, style);
         n++;
         p = next;
-        nk = settings.nkflag != 0;   // an argument's evaluation may change the mode
     }
     list.resize(static_cast<std::size_t>(n) + 1);
     whole = list[0].text.c_str();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "expr/keptkey.h"
+
 #include "expr/args.h"
 
 namespace zam {
@@ -27,16 +29,14 @@ inline constexpr int itemexpblock = 6;
 
 // Where the elements of a function-style argument text end, as its quiet scans found
 // them, in order from the first: offsets in the text (white space at its start skipped),
-// each with the kanji mode and the expression nesting it was cut at. The scans depend
-// on nothing but the bytes, the kanji mode and the nesting (up to the bound, which they
-// report), so the same bytes cut in the same mode at no deeper nesting with quiet mode
-// (nw) off are cut alike. A cut belongs to one text.
+// each with the key it was cut under. The scans depend on nothing but the bytes, so the
+// same bytes are cut alike while an element's key holds; elements are kept only while
+// quiet mode (nw) is off. A cut belongs to one text (its call site).
 struct ElementCut {
     struct Element {
         std::size_t end = 0;    // where the element's text ends
         std::size_t next = 0;   // where the next element begins
-        bool nk = false;        // cut in non-kanji mode
-        int depth = 0;          // the expression nesting it was cut at
+        KeptKey key;            // what the cut holds under
     };
     std::vector<Element> elements;
 };

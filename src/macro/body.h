@@ -10,6 +10,7 @@
 
 #include "expr/args.h"
 #include "expr/compiled.h"
+#include "expr/keptkey.h"
 
 namespace zam {
 
@@ -46,8 +47,7 @@ struct StatementItems {
     mutable std::vector<std::size_t> elses;   // by item: the else its branch ends at
                                               // (items.size() when none; 0: not found yet)
     mutable std::vector<HeldTree> conds;      // by item: the parsed form of a condition
-    mutable int depth = 0;   // deepest expression nesting the text was cut at: the quiet
-                             // scans of its words end alike there and at any shallower one
+    mutable KeptKey key;     // what the cut of the text holds under
 };
 
 // True when the item is the raw word w (white space after it aside).

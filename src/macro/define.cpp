@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "expr/call.h"
 #include "expr/eval.h"
+#include "expr/keptkey.h"
 #include "expr/parser.h"
 #include "expr/vars.h"
 #include "input/sjis.h"
@@ -282,22 +283,20 @@ private:
 // Calls in expressions met lately, by where their argument primary starts. A call
 // site is met again and again (a loop, a recursive body), and finding where its
 // argument primary ends and where its elements end takes quiet scans, which depend on
-// nothing but the bytes from there on, the kanji mode and the expression nesting (up to
-// the bound, which they report): with the same bytes, the same mode, no deeper
-// nesting and quiet mode (nw) off, the ends found before hold. Texts with a brace are
-// left to the scans (a brace expands %-conversions).
+// nothing but the bytes from there on: with the same bytes, while the site's key
+// holds, the ends found before hold. A slot is found by address and its text compared
+// in full; sites are kept only while quiet mode (nw) is off, where an unclosed
+// argument is scanned again to report it.
 struct CallSite {
     const char* at = nullptr;   // where the argument primary starts (null: empty)
     std::string rest;           // the text from there to its end
-    bool nk = false;            // the kanji mode of the scan
-    int depth = 0;              // the expression nesting of the scan
+    KeptKey key;                // what the scan holds under
     std::size_t end = 0;        // where the primary ends, from at
     int unclosed = 0;           // the unclosed mark the scan left
     // Where its elements ended; a running call holds it, since the slot may be given
     // to another site meanwhile.
     std::shared_ptr<ElementCut> cut;
 };
-constexpr std::size_t maxsitetext = 200;
 
 CallSite& callsite(const char* at) {
     static std::array<CallSite, 64> sites;
@@ -306,8 +305,7 @@ CallSite& callsite(const char* at) {
 }
 
 bool samesite(const CallSite& site, const char* at) {
-    return site.at == at && site.nk == (settings.nkflag != 0) && !settings.nwflag &&
-           parse.depth <= site.depth && std::strcmp(site.rest.c_str(), at) == 0;
+    return site.at == at && std::strcmp(site.rest.c_str(), at) == 0 && keptholds(site.key);
 }
 
 }  // namespace
@@ -412,15 +410,14 @@ bool calluser(char* out, const char* lim, std::string_view name, const char* arg
             after = args + site->end;
             parse.unclosed = site->unclosed;
         } else {
+            KeptReading reading;
             after = evalscan(args, evalprimary, scanquiet);
             if (parse.unclosed && *skipsp(after) == '\0') evalscan(args, evalprimary, scanreport);
             std::string_view rest(args);
-            if (keepforms && !settings.nwflag && rest.size() <= maxsitetext &&
-                rest.find('{') == std::string_view::npos) {
+            if (keepforms && !settings.nwflag && rest.size() <= maxkepttext) {
                 site->at = args;
                 site->rest.assign(rest);
-                site->nk = settings.nkflag != 0;
-                site->depth = parse.depth;
+                site->key = reading.key();
                 site->end = static_cast<std::size_t>(after - args);
                 site->unclosed = parse.unclosed;
                 site->cut = std::make_shared<ElementCut>();

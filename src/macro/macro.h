@@ -38,7 +38,9 @@ std::uint64_t newgen();
 // Names looked up lately, with what they name: a command word or a called name is
 // looked up among the definitions and then the statements each time it runs, and a
 // loop or a body runs the same few names again and again. An entry holds while no
-// definition was made or deleted since it was filled (its gen is the current one).
+// definition was made or deleted since it was filled (its gen is the current one). A
+// lookup reads no text (the name is cut already), so no key (expr/keptkey.h) applies:
+// the generation is all it depends on.
 struct NameCache {
     struct Entry {
         std::string name;

@@ -14,6 +14,7 @@
 #include "core/textmap.h"
 #include "expr/compiled.h"
 #include "expr/eval.h"
+#include "expr/keptkey.h"
 #include "expr/parser.h"
 #include "input/sjis.h"
 #include "macro/args.h"
@@ -29,8 +30,8 @@ namespace {
 }
 
 // The items of statement texts that read no block, by text and kanji mode: a loop's
-// body runs the same statement lines again and again. Items are raw words, so the
-// same text always gives the same items.
+// body runs the same statement lines again and again. Items are raw words, cut by
+// quiet scans, so the same text gives the same items while their key holds.
 struct ItemStore {
     TextMap<std::shared_ptr<const StatementItems>> bytext[2];
     std::size_t entries = 0;
@@ -41,7 +42,6 @@ struct ItemStore {
     } recent;
 };
 ItemStore itemstore;
-constexpr std::size_t maxitemtexts = 1024;
 
 // True when the text ends with "{" (white space aside): its last word may open a
 // block, which reads lines from the input.
@@ -53,7 +53,7 @@ bool mayopenblock(std::string_view text) {
 // Cuts a statement's text: item 1 the condition, then body words, else, if and blocks.
 std::shared_ptr<const StatementItems> statementitems(const char* text) {
     std::string_view key(skipsp(text));
-    bool keep = keepforms && key.size() <= 200 && !mayopenblock(key);
+    bool keep = keepforms && key.size() <= maxkepttext && !mayopenblock(key);
     int nk = settings.nkflag == 0 ? 0 : 1;
     auto& store = itemstore.bytext[nk];
     if (keep) {
@@ -67,24 +67,28 @@ std::shared_ptr<const StatementItems> statementitems(const char* text) {
             found = it->second;
             itemstore.recent = {key.data(), nk, found};
         }
-        if (found && parse.depth <= found->depth) return found;
+        if (found && keptholds(found->key)) return found;
         if (found) {
-            // Deeper than before: cut again, so that a word whose scan meets the nesting
-            // bound there reports it; the same items otherwise.
+            // Cut again, so that a word whose scan meets the nesting bound here reports
+            // it; the same items otherwise (raw words do not depend on the modes).
             ArgList again;
+            KeptReading reading;
             collectargs(again, text, moderaw, maxitems, ststyle);
-            found->depth = parse.depth;
+            found->key = reading.key();
             return found;
         }
     }
     auto items = std::make_shared<StatementItems>();
-    collectargs(items->items, text, moderaw, maxitems, ststyle);
-    items->depth = parse.depth;
+    {
+        KeptReading reading;
+        collectargs(items->items, text, moderaw, maxitems, ststyle);
+        items->key = reading.key();
+    }
     items->runs.resize(items->items.size());
     items->elses.resize(items->items.size());
     items->conds.resize(items->items.size());
     if (keep) {
-        if (itemstore.entries >= maxitemtexts) {
+        if (keptfull(itemstore.entries)) {
             for (auto& s : itemstore.bytext) s.clear();
             itemstore.entries = 0;
         }
