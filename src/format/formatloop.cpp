@@ -43,18 +43,23 @@ inline bool spacingwanted() {
 
 // What the running-text path may skip. runfast: the character needs none of the
 // full path (the line's body began, past its leading part, no replacement stage, no
-// spacing or alignment test, so alignwas stays clear). plaincell: a single-byte
-// character that fits the width (without w, the columns of a line written whole) is
-// stored as laddc stores it in its common case (no wl, pj or enlargement). The settings they read (plainset) change only by
-// commands, which run from the replacement stage and from the texts of new lines
-// (quote prefix, page header): they are read again at the start of the loop, after
-// each character that passed the stage or wrote a line, and after a fold on the
-// running-text path; runfast after each character of the full path.
+// spacing or alignment test, so alignwas stays clear); it reads the state of the loop
+// and the line, and is worked out again after each character of the full path
+// (checkrun). plainset, runfold and runcols are derived from the settings and the
+// line's enlargement alone (checksettings): they are worked out again whenever the
+// settings' version (every command, system-variable write and mode restore counts one
+// more) or the enlargement differs from what they were derived from, which is looked at
+// after each character of the full path and after each fold of the running-text path,
+// the only places where a command can have run.
 bool runfast = false;
-bool plaincell = false;
 bool runfold = false;     // w is on
-int runcols = 0;          // runlimit, or 0 when plaincell is clear
-bool plainset = false;   // no spacing or alignment setting is on
+// The column from which a single-byte character is no longer stored the running-text
+// way, as laddc stores it in its common case (no wl, pj or enlargement: else 0).
+int runcols = 0;
+bool plainset = false;    // no spacing or alignment setting is on
+// What plainset, runfold and runcols were derived from.
+unsigned long derivedversion = 0;
+int derivedwexp = -1;
 
 // The column from which laddc takes single-byte characters: the width (without w, the
 // column where a line is written in pieces), and never past the columns colpos holds
@@ -63,12 +68,19 @@ inline int runlimit(bool folding) {
     return std::min(folding ? settings.width : flushcol, maxcols - maxcell + 1);
 }
 
-inline void checksettings() {
+[[gnu::noinline]] void derive() {
     const Settings& st = settings;
     plainset = (st.sjflag | st.ssflag | st.asflag | st.aflag | st.abflag) == 0;
-    plaincell = (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
+    bool plaincell = (st.wlflag | st.pjflag) == 0 && line.wexpflag == 0;
     runfold = st.wflag != 0;
     runcols = plaincell ? runlimit(runfold) : 0;
+    derivedversion = settingsversion;
+    derivedwexp = line.wexpflag;
+}
+
+inline void checksettings() {
+    if (derivedversion != settingsversion || derivedwexp != line.wexpflag) [[unlikely]]
+        derive();
 }
 
 // Characters the running-text path takes, by their first byte (the lead byte of a
@@ -714,7 +726,6 @@ void formatloop() {
         }
         if (c == endofinput) return;
         bool staged = settings.rflag != 0;
-        int lines = page.lineno;   // header and prefix texts of new lines can run commands
         bool fired = false;
         if (staged) {
             int taken = stage(c);
@@ -741,7 +752,7 @@ void formatloop() {
             loop.pprevc = loop.prevc;
             loop.prevc = loop.curc;
         }
-        if (staged || settings.rflag || page.lineno != lines) checksettings();
+        checksettings();
         checkrun();
     }
 }
