@@ -142,9 +142,8 @@ void runcmdline(const char* text) {
     }
 }
 
-CmdHead cmdhead(const char* text) {
+CmdHead cmdhead(const char* p) {
     CmdHead head;
-    const char* p = skipsp(text);
     auto c = static_cast<unsigned char>(*p);
     if (c == '#') {
         if (p[1] != '#') head.expr = p + 1;

@@ -26,8 +26,8 @@ std::string readcmdline();
 const char* cmdend(const char* text, bool continued);
 // End of one command word: groups and delimited string parameters are taken whole.
 const char* wordend(const char* text);
-// How the command text at text starts (white space skipped), as the executor decides
-// it once the prefixes before it are handled: an expression line ("#", not "##"), whose
+// How the command text at text starts (at a byte that is no white space), as the
+// executor decides it once the prefixes before it are handled: an expression line ("#", not "##"), whose
 // expression runs and nothing else of the line; or a leading name that the statement
 // and macro layer is offered with the rest of the line (a word that starts with a
 // letter, "_" or a byte from 0x80 up, with no primary opener after it); or neither.

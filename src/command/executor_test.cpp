@@ -261,7 +261,7 @@ TEST_F(Executor, CommandHead) {
     };
     const Row rows[] = {
         {"#x = 1", "x = 1", nullptr},
-        {"  #  y", "  y", nullptr},
+        {"#  y", "  y", nullptr},
         {"##def w", nullptr, nullptr},
         {"iffy x", nullptr, "iffy"},
         {"if (x) w60", nullptr, "if"},

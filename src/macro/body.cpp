@@ -92,7 +92,7 @@ void joinrun(const ArgItem* items, std::size_t count, JoinedRun& run) {
     // names whose end does not depend on the kanji mode are kept: the name and the byte
     // after it below 0x80.
     const char* line = run.line.c_str();
-    CmdHead head = cmdhead(line);
+    CmdHead head = cmdhead(skipsp(line));
     run.eval = head.expr ? static_cast<std::size_t>(head.expr - line) : 0;
     run.nameend = 0;
     if (head.name && std::all_of(head.name, head.nameend + 1,

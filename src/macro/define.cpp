@@ -365,33 +365,10 @@ void cmddefine(const char* text) {
     macro.names.gen = newgen();
 }
 
-namespace {
-
-inline bool runnamed(const std::shared_ptr<const Definition>& def, const Statement* st,
-                     const char* rest) {
-    if (def) {
-        callmacro(def, rest, cmdstyle);
-        return true;
-    }
-    if (st) {
-        NameScope running(st->name.data());   // a literal: NUL-terminated
-        st->run(rest);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool runname(const std::shared_ptr<const Definition>& def, const Statement* st,
-             const char* rest) {
-    return runnamed(def, st, rest);
-}
-
 bool cmdstatement(const char* name, const char* nameend) {
     const NameCache::Entry& found =
         lookupname({name, static_cast<std::size_t>(nameend - name)});
-    return runnamed(found.def, found.st, nameend);
+    return runname(found.def, found.st, nameend);
 }
 
 bool calluser(char* out, const char* lim, std::string_view name, const char* args,

@@ -91,11 +91,6 @@ const Definition* finddef(std::string_view name);
 // entry is good until the next lookup).
 const NameCache::Entry& lookupname(std::string_view name);
 
-// Runs what a command's leading name names, a definition (called with the rest of the
-// line in command style) or else a statement, and returns true; false when neither.
-bool runname(const std::shared_ptr<const Definition>& def, const Statement* st,
-             const char* rest);
-
 // Sets the running name for messages and puts the previous one back on every exit.
 // The name must outlive the scope.
 class NameScope {

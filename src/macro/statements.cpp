@@ -67,7 +67,9 @@ std::shared_ptr<const StatementItems> statementitems(const char* text) {
             found = it->second;
             itemstore.recent = {key.data(), nk, found};
         }
-        if (found && keptholds(found->key)) return found;
+        // The store and the recent slot are by kanji mode, and raw words are cut alike
+        // in quiet mode and out of it: the nesting is what is left to check.
+        if (found && keptwithin(found->key)) return found;
         if (found) {
             // Cut again, so that a word whose scan meets the nesting bound here reports
             // it; the same items otherwise (raw words do not depend on the modes).
