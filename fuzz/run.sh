@@ -45,7 +45,7 @@ for t in "${targets[@]}"; do
     echo "== fuzz_$t for ${seconds}s"
     "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 \
         -dict="$PWD/fuzz/zam.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
-        "$corpus" "$kept" "$PWD/build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done)" || true
+        "$corpus" "$kept" "$PWD/build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done|fuzz_diff:|  without:|  with:)" || true
     if compgen -G "$findings/*" >/dev/null; then
         echo "run.sh: finding in $t: $(ls "$findings")" >&2
         exit 1
