@@ -27,7 +27,15 @@ namespace zamfuzz {
 // sanitizers, and inputs that loop until the interrupt would otherwise take most of the
 // campaign's time: at 10 ms they held the text target near 150 executions a second, at
 // 3 ms it runs near 380 on the same inputs.
-inline constexpr long budgetusec = 3000;
+// ZAMFUZZ_BUDGET (microseconds) changes it for a campaign.
+inline long budgetusec() {
+    static const long usec = [] {
+        const char* v = std::getenv("ZAMFUZZ_BUDGET");
+        long n = v ? std::atol(v) : 0;
+        return n > 0 ? n : 3000L;
+    }();
+    return usec;
+}
 
 // Set when the budget's interrupt arrives; the differential target leaves such runs out.
 inline volatile sig_atomic_t budgetfired = 0;
@@ -119,7 +127,7 @@ inline int runzam(std::vector<std::string> args, bool resetafter = false) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    setbudget(budgetusec);
+    setbudget(budgetusec());
     int status = zam::run(static_cast<int>(args.size()), argv.data());
     setbudget(0);
     zam::breakflag = 0;

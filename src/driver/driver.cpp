@@ -98,6 +98,10 @@ void startup(char** argv) {
     drv.erristty = isconsole(2);
     static InStream stdinstream(0, true);
     static OutStream stdoutstream(1, "(output)");
+    // The program may run again in this process (tests, fuzzing): what an earlier run
+    // read or wrote does not count for this one.
+    stdinstream.restart();
+    stdoutstream.restart();
     drv.infile = &stdinstream;
     drv.stdinstream = &stdinstream;
     drv.outfile = &stdoutstream;

@@ -30,26 +30,39 @@ TEST(Driver, IsFileArg) {
     }
 }
 
+// What was written to a temporary file, which is closed.
+std::string drain(FILE* tmp) {
+    std::string out;
+    std::rewind(tmp);
+    for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
+    std::fclose(tmp);
+    return out;
+}
+
 // Runs the program in this process with the arguments (the program name added) and
-// returns what it wrote to standard output.
-std::string runcaptured(std::vector<std::string> args) {
+// returns what it wrote to standard output; its messages go to *messages when given.
+std::string runcaptured(std::vector<std::string> args, std::string* messages = nullptr) {
     std::vector<char*> argv;
     std::string prog = "zam";
     argv.push_back(prog.data());
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     std::fflush(stdout);
+    std::fflush(stderr);
     FILE* tmp = std::tmpfile();
-    int saved = dup(1);
+    FILE* err = std::tmpfile();
+    int saved = dup(1), savederr = dup(2);
     dup2(fileno(tmp), 1);
+    dup2(fileno(err), 2);
     run(static_cast<int>(argv.size() - 1), argv.data());
+    std::fflush(stderr);
     dup2(saved, 1);
+    dup2(savederr, 2);
     close(saved);
-    std::string out;
-    std::rewind(tmp);
-    for (int c; (c = std::fgetc(tmp)) != EOF;) out += static_cast<char>(c);
-    std::fclose(tmp);
-    return out;
+    close(savederr);
+    std::string said = drain(err);
+    if (messages) *messages = said;
+    return drain(tmp);
 }
 
 // A table that hz changed in one run is back to its default in the next run of the
@@ -59,6 +72,18 @@ TEST(Driver, SecondRunStartsWithTheDefaultWidthTables) {
     EXPECT_EQ(runcaptured({"-/", "-hz/A\x82\x61\xB1\x83\x43", query}),
               "\x82\x61\x83\x43\r\n\x1A");
     EXPECT_EQ(runcaptured({"-/", query}), "\x82\x60\x83\x41\r\n\x1A");
+}
+
+// What one run leaves must not reach the next run of the same process: an option read
+// as Shift-JIS is noted when u follows it in its own run only, and a statement line
+// whose items the first run kept runs as written in the second.
+TEST(Driver, SecondRunStartsWithoutTheFirstRunsTexts) {
+    std::string said;
+    runcaptured({"-/", "-#x=\xB1", "-u", "-?1"}, &said);
+    EXPECT_NE(said.find("came before u"), std::string::npos) << said;
+    EXPECT_EQ(runcaptured({"-/", "-#x=\xB1", "-?1"}, &said), "1\r\n\x1A");
+    EXPECT_EQ(runcaptured({"-/", "-u", "-?2"}, &said), "2\n");
+    EXPECT_EQ(said.find("came before u"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ void noteearlier(bool wason) {
 
 }  // namespace
 
+void resetedges() {
+    readassjis().clear();
+}
+
 void setupedges() {
     onlooksutf8 = notelooksutf8;
     onuserfull = userareafull;

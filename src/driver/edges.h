@@ -22,6 +22,10 @@ void runzam(const char* value);
 // of 128 or more gets a note when UTF-8 mode is turned on after it.
 void runoptionnoted(const char* arg, void (*run)(const std::string& text));
 
+// Forgets the texts read as Shift-JIS that a later u would note (a new run starts with
+// none).
+void resetedges();
+
 // The exact words --help and --version, recognised before the argument scan: 1 help,
 // 2 version, 0 neither (the first one found counts).
 int helpword(int argc, char** argv);

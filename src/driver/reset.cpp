@@ -10,6 +10,7 @@
 #include "core/runstate.h"
 #include "core/settings.h"
 #include "driver/driver.h"
+#include "driver/edges.h"
 #include "driver/outfile.h"
 #include "expr/args.h"
 #include "expr/call.h"
@@ -29,6 +30,7 @@
 #include "input/reader.h"
 #include "input/sjis.h"
 #include "macro/macro.h"
+#include "macro/statements.h"
 #include "output/codelists.h"
 #include "output/justify.h"
 #include "output/pagestate.h"
@@ -49,6 +51,7 @@ void resetstate() {
     parse = ParseState{};
     compiled = CompiledState{};
     clearcompiled();
+    clearstatementitems();
     calls = CallState{};
     page = PageState{};
     codes = CodeLists{};
@@ -73,6 +76,7 @@ void resetstate() {
     argstate = ArgState{};
     macro = MacroState{};
     resetoutfiles();
+    resetedges();
 }
 
 }  // namespace zam

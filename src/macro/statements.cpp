@@ -285,6 +285,10 @@ constexpr Statement statements[] = {
 
 }  // namespace
 
+void clearstatementitems() {
+    itemstore = ItemStore{};
+}
+
 const Statement* findstatement(std::string_view name) {
     for (const Statement& s : statements)
         if (s.name == name) return &s;

@@ -14,4 +14,7 @@ struct Statement {
 // The statement of a keyword, or null.
 const Statement* findstatement(std::string_view name);
 
+// Empties the store of statements' items (a new run starts with none).
+void clearstatementitems();
+
 }  // namespace zam

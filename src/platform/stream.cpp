@@ -68,6 +68,13 @@ std::unique_ptr<InStream> InStream::open(const std::string& name, bool textmode)
     return s;
 }
 
+void InStream::restart() {
+    if (pos_ != len_ || rawpos_ != rawlen_ || heldcr_) return;
+    rawconsumed_ = 0;
+    chunkraw_ = 0;
+    eof_ = raweof_ = false;
+}
+
 void InStream::setutf8(bool on) {
     conv_ = on ? utf8codec() : nullptr;
     if (on && !raw_) raw_ = std::make_unique<unsigned char[]>(bufsize);

@@ -46,6 +46,10 @@ public:
     bool utf8() const { return conv_ != nullptr; }
     // True once a byte has been read from the descriptor or its end seen.
     bool started() const { return rawconsumed_ > 0 || eof_; }
+    // A new run of the program in this process (tests, fuzzing) takes the stream over:
+    // with nothing it read still waiting, it counts as not read yet, so that the run may
+    // still choose its mode (u), and its end is looked for again.
+    void restart();
     int fd() const { return fd_; }
     // Offset of the next byte to be delivered, -1 when the stream is not seekable.
     long offset() const;
@@ -118,6 +122,11 @@ public:
     int fd() const { return fd_; }
     // Bytes written to this stream so far, buffered ones included.
     long offset() const { return written_ + static_cast<long>(len_ + clen_); }
+    // A new run of the program in this process takes the stream over: with nothing
+    // buffered (each run flushes at its end) it counts as not written to yet.
+    void restart() {
+        if (len_ == 0 && clen_ == 0) written_ = 0;
+    }
 
 private:
     void drain();
