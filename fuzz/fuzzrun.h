@@ -17,6 +17,7 @@
 #include "driver/driver.h"
 #include "platform/console.h"
 #include "platform/process.h"
+#include "platform/utf8.h"
 
 namespace zamfuzz {
 
@@ -60,6 +61,10 @@ inline void quiet() {
         dup2(fd, 1);
         close(fd);
     }
+    // The program replaces the C error stream once, at its first run, by one that writes
+    // to descriptor 2 (converting in UTF-8 mode); replaced here first, the stream set
+    // below stays for every run, and the messages reach it in the program's own code.
+    zam::convertstderr(false);
     if (FILE* null = std::fopen("/dev/null", "w")) stderr = null;
     // input() reads standard input when the document is a file: it reads the end at once.
     int in = open("/dev/null", O_RDONLY);
