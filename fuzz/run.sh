@@ -9,7 +9,8 @@
 # with a non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
 # timeout-*, oom-*). TARGET is text, command, expr, macro, rules or diff, or "all" for each
 # in turn.
-# For a long campaign: fuzz/run.sh text $((60*MINUTES)) -jobs=2 -workers=2
+# For a long campaign: fuzz/campaign.sh text $((60*MINUTES)) (the same with settings for
+# speed; see there).
 # FUZZ_TIMEOUT (seconds, default 1) widens the timeout on a loaded machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
