@@ -137,12 +137,12 @@ void justify() {
         int kind = a.stretch[i].kind;
         int c = a.stretch[i].column;
         int ci = c == 0 ? 0 : colstart(c);
-        if (c != 0) {
-            p = kind == fillnext ? line.colpos[c]
-                                 : line.colpos[ci] + charlen(buf + line.colpos[ci]);
-        }
+        // The cell before the point ends where the next cell starts: found by columns, a
+        // lone lead byte at the end of the line is one byte (the byte after it is not
+        // the line's), and a cell holding a mark after its character is kept whole.
+        if (c != 0) p = line.colpos[kind == fillnext ? c : colnext(ci)];
         Code next = c >= line.xpos ? 0x20 : codeatpos(p);
-        Code before = c == 0 ? 0x20 : codeatpos(line.colpos[ci]);
+        Code before = c == 0 ? 0x20 : charat(ci);
         Code fill = kind == fillnext ? next : kind == fillprev ? before : 0x20;
         if (fill == 0x20 && settings.pjflag && !settings.pnflag) fill = 0x8640;
         outn(buf + prev, static_cast<std::size_t>(p - prev));
