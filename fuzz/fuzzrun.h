@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/time.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -46,11 +47,28 @@ inline void interrupt(int) {
     budgetfired = 1;
 }
 
+// The budget counts the processor time of the thread that runs the program and its
+// signal goes to that thread alone. A process-wide timer counted the fuzzer's own thread
+// too, and its signal could be taken by that thread while the run was already over, so
+// that the interrupt reached the next run unannounced.
+inline timer_t budgettimer() {
+    static const timer_t id = [] {
+        timer_t t{};
+        sigevent ev{};
+        ev.sigev_notify = SIGEV_THREAD_ID;
+        ev.sigev_signo = SIGPROF;
+        ev._sigev_un._tid = gettid();   // the thread to signal (sigev_notify_thread_id)
+        if (timer_create(CLOCK_THREAD_CPUTIME_ID, &ev, &t) != 0) std::abort();
+        return t;
+    }();
+    return id;
+}
+
 inline void setbudget(long usec) {
-    itimerval t{};
+    itimerspec t{};
     t.it_value.tv_sec = usec / 1000000;
-    t.it_value.tv_usec = usec % 1000000;
-    setitimer(ITIMER_PROF, &t, nullptr);
+    t.it_value.tv_nsec = usec % 1000000 * 1000;
+    if (timer_settime(budgettimer(), 0, &t, nullptr) != 0) std::abort();
 }
 
 // Standard output goes to /dev/null, and so does the C error stream the program writes
