@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <csignal>
 #include <string>
 #include <sys/ioctl.h>
-#include <sys/time.h>
-#include <ctime>
 #include <unistd.h>
 #include <vector>
 

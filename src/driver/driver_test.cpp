@@ -75,8 +75,8 @@ TEST(Driver, SecondRunStartsWithTheDefaultWidthTables) {
 }
 
 // What one run leaves must not reach the next run of the same process: an option read
-// as Shift-JIS is noted when u follows it in its own run only, and a statement line
-// whose items the first run kept runs as written in the second.
+// as Shift-JIS is noted when u follows it in its own run only, and u is taken in a run
+// after one that wrote output.
 TEST(Driver, SecondRunStartsWithoutTheFirstRunsTexts) {
     std::string said;
     runcaptured({"-/", "-#x=\xB1", "-u", "-?1"}, &said);
