@@ -11,6 +11,11 @@
 # - The plain power schedule (-entropic=0): the entropic one spent a fifth of the time
 #   updating its feature counts.
 # - A smaller quarantine of freed memory and shorter allocation stacks for the reports.
+# - Inputs of at most 2 KB (-max_len=2048): left to grow, the mutated inputs reached 4.7 KB
+#   (1.8 KB on average in the differential target's campaign corpus) and every execution
+#   paid for their length. Kept inputs longer than 2 KB (a few in a hundred) run here as
+#   their first 2 KB; CI's step and merge.sh run them whole. Differential target: 117
+#   executions a second before, 170-190 with it.
 # - Memory: libFuzzer's own tables and the in-memory corpus grow with the executions (a
 #   command run held 354 MB after 412,000 inputs while the program's heap stayed at 3 MB
 #   between runs), so the bound on the process is 2 GB here; a single allocation of more
@@ -23,4 +28,4 @@ target=${1:?target}
 seconds=${2:?seconds}
 shift 2
 exec bash fuzz/run.sh "$target" "$seconds" -entropic=0 -detect_leaks=0 -rss_limit_mb=2048 \
-    -malloc_limit_mb=512 "$@"
+    -malloc_limit_mb=512 -max_len=2048 "$@"

@@ -4,11 +4,12 @@
 # Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build-fuzz/ and fuzzes the
 # target for SECONDS, starting from its kept corpus fuzz/corpus/TARGET and the seeds made
 # from the end-to-end fixtures. New inputs land in build-fuzz/corpus/TARGET; fuzz/merge.sh
-# adds those that reach new code to the kept corpus. A sanitizer report, a
-# signal, an input that runs past 1 s or memory past 512 MB is a finding: the run stops
-# with a non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
+# adds those that reach new code to the kept corpus. A sanitizer report, a signal, an
+# input that runs past 1 s or memory past 512 MB is a finding: the run stops with a
+# non-zero status and leaves the input as build-fuzz/findings/TARGET/crash-* (or
 # timeout-*, oom-*). TARGET is text, command, expr, macro, rules or diff, or "all" for each
-# in turn.
+# in turn. Only the summary is shown; the fuzzer's whole output, with its running counts,
+# goes to build-fuzz/findings/fuzz-TARGET.log as it runs.
 # For a long campaign: fuzz/campaign.sh text $((60*MINUTES)) (the same with settings for
 # speed; see there).
 # FUZZ_TIMEOUT (seconds, default 1) widens the timeout on a loaded machine.
@@ -46,7 +47,7 @@ for t in "${targets[@]}"; do
     echo "== fuzz_$t for ${seconds}s"
     "build-fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-1}" -rss_limit_mb=512 \
         -dict="$PWD/fuzz/zam.dict" -artifact_prefix="$findings/" -print_final_stats=1 "$@" \
-        "$corpus" "$kept" "$PWD/build-fuzz/seeds/$t" 2>&1 | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done|fuzz_diff:|  without:|  with:)" || true
+        "$corpus" "$kept" "$PWD/build-fuzz/seeds/$t" 2>&1 | tee "$findings/../fuzz-$t.log" | grep -E "^(#[0-9]+[[:space:]]+DONE|stat::|==[0-9]+==|SUMMARY|artifact_prefix|Test unit written|Done|fuzz_diff:|  without:|  with:)" || true
     if compgen -G "$findings/*" >/dev/null; then
         echo "run.sh: finding in $t: $(ls "$findings")" >&2
         exit 1
