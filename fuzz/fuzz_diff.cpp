@@ -123,10 +123,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     long long before = zam::clocknow();
     Result without = runonce(data, size, false);
-    Result with = runonce(data, size, true);
     // A run the budget ended, or a pair that straddles a second (dates and times in the
-    // text), may differ without a fault.
-    if (without.budget || with.budget || zam::clocknow() != before) return 0;
+    // text), may differ without a fault. When the first run met the budget the pair is not
+    // compared, so the second is not run: such inputs are the slowest.
+    if (without.budget) return 0;
+    Result with = runonce(data, size, true);
+    if (with.budget || zam::clocknow() != before) return 0;
     bool same = true;
     if (without.status != with.status) {
         dprintf(2, "fuzz_diff: status %d without stores, %d with\n", without.status, with.status);

@@ -6,7 +6,7 @@
 // literals, character constants and calls to the parser (a leaf is evaluated by the
 // parser's own primary at its place in the text). Anything else, a syntax error
 // included, is left to the parser, which reports it where it stands; so is a text with
-// more than one call (see primary).
+// more than one call, or with a byte that can lead a kanji after its call (see primary).
 #include "expr/compiled.h"
 
 #include <algorithm>
@@ -464,6 +464,14 @@ private:
             // operand, which only the parser can follow. Texts with a second call
             // are left to the parser.
             if (++calls_ > 1) throw Reject{};
+            // A call may also switch the kanji mode (a macro running nk), and the
+            // parser reads what follows the call in the mode it then finds: a lead byte
+            // takes the next byte with it in one mode and not in the other. The places
+            // the tree keeps after the call hold in both modes only where no byte can
+            // be a lead byte; other texts are left to the parser.
+            if (std::any_of(end, end + std::strlen(end),
+                            [](char c) { return isleadbyte(static_cast<unsigned char>(c)); }))
+                throw Reject{};
             return leaf(p);
         }
         pos_ = end;
